@@ -1,0 +1,223 @@
+#include "Connection.h"
+
+#include "DataSet.h"
+#include "DbError.h"
+
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+enum Oid : unsigned {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    NumericOid = 1700,
+};
+
+Value typedValue(const char* text, int length, unsigned type) {
+    const QString s = QString::fromUtf8(text, length);
+    switch (type) {
+    case BoolOid: return Value(s == u"t");
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid: return Value(int64_t(s.toLongLong()));
+    case Float4Oid:
+    case Float8Oid: return Value(s.toDouble());
+    case NumericOid: {
+        if (const auto m = Money::parse(s))
+            return Value(*m);
+        return Value(s.toDouble());
+    }
+    case DateOid: return Value(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")));
+    case TimeOid: return Value(QTime::fromString(s, Qt::ISODateWithMs));
+    case TimestampOid:
+    case TimestampTzOid: {
+        // "2024-03-05 14:30:00.123456" (no zone for the terminal's columns): ISO with a 'T', to milliseconds.
+        if (s.size() < 19)
+            return Value(s);
+        QString iso = s.left(23);
+        iso[10] = u'T';
+        return Value(QDateTime::fromString(iso, Qt::ISODateWithMs));
+    }
+    case ByteaOid: {
+        size_t n = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &n);
+        QByteArray bytes(reinterpret_cast<const char*>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return Value(bytes);
+    }
+    default: return Value(s);
+    }
+}
+
+} // namespace
+
+Result::Result(pg_result* res) : res_(res) {}
+Result::~Result() { PQclear(res_); }
+int Result::rowCount() const { return PQntuples(res_); }
+int Result::columnCount() const { return PQnfields(res_); }
+QString Result::columnName(int column) const { return QString::fromUtf8(PQfname(res_, column)); }
+unsigned Result::columnType(int column) const { return PQftype(res_, column); }
+int Result::affectedRows() const { return QByteArray(PQcmdTuples(res_)).toInt(); }
+
+Value Result::value(int row, int column) const {
+    if (PQgetisnull(res_, row, column))
+        return {};
+    return typedValue(PQgetvalue(res_, row, column), PQgetlength(res_, row, column), PQftype(res_, column));
+}
+
+Connection::Connection(QObject* parent) : QObject(parent) {}
+
+Connection::~Connection() {
+    if (conn_)
+        PQfinish(conn_);
+}
+
+void Connection::connect() {
+    if (gate_ && !gate_())
+        throw DbError(DbError::ConnectCancelled, QStringLiteral("Bağlantı kurulması iptal edildi."));
+    if (conn_) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+    }
+    const QByteArray info = conninfo_.toUtf8();
+    const QByteArray timeout = QByteArray::number(connectTimeout_);
+    const char* keys[] = {"dbname", "options", "client_encoding", "application_name", "connect_timeout", nullptr};
+    const char* values[] = {info.constData(), "-c DateStyle=ISO,DMY", "UTF8", "Korvalis Tezgo 2025",
+                            connectTimeout_ > 0 ? timeout.constData() : nullptr, nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(QStringLiteral("08001"), message);
+    }
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    emit connectedChanged(true);
+}
+
+void Connection::disconnect() {
+    for (DataSet* ds : QList<DataSet*>(dataSets_))
+        ds->close();
+    if (conn_) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        emit connectedChanged(false);
+    }
+}
+
+bool Connection::isConnected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+bool Connection::inTransaction() const {
+    if (!isConnected())
+        return false;
+    const auto status = PQtransactionStatus(conn_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+void Connection::begin() { exec(QStringLiteral("BEGIN")); }
+
+void Connection::commit() {
+    if (!inTransaction())
+        throw DbError(QStringLiteral("25P01"), QStringLiteral("Açık bir işlem (transaction) yok."));
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        rollback();
+        throw DbError(QStringLiteral("25P02"), QStringLiteral("İşlem hatalı olduğu için geri alındı."));
+    }
+    exec(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback() {
+    if (inTransaction())
+        exec(QStringLiteral("ROLLBACK"));
+}
+
+std::unique_ptr<Result> Connection::exec(const QString& sql, const Values& params) {
+    if (!isConnected())
+        connect();
+    return run(sql, params);
+}
+
+void Connection::execScript(const QString& sql) {
+    if (!isConnected())
+        connect();
+    pg_result* res = PQexec(conn_, sql.toUtf8().constData());
+    const auto status = PQresultStatus(res);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
+        PQclear(res);
+        return;
+    }
+    const QString state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+    const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    PQclear(res);
+    throw DbError(state.isEmpty() ? QStringLiteral("08006") : state, message);
+}
+
+std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params) {
+    const QByteArray text = sql.toUtf8();
+    std::vector<QByteArray> buffers;
+    std::vector<const char*> pointers;
+    std::vector<int> lengths, formats;
+    buffers.reserve(size_t(params.size()));
+    for (const Value& v : params) {
+        buffers.push_back(v.toParamText());
+        pointers.push_back(v.isNull() ? nullptr : buffers.back().constData());
+        lengths.push_back(int(buffers.back().size()));
+        formats.push_back(v.kind() == Value::Kind::Bytes ? 1 : 0);
+    }
+    // Parameter types are left to the server, as for literals in the text: a text bound
+    // against an integer column is read as an integer, a Null takes the column's type.
+    pg_result* res = PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(),
+                                  lengths.data(), formats.data(), 0);
+    const auto status = PQresultStatus(res);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        return std::make_unique<Result>(res);
+    QString state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+    QString message = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+    PQclear(res);
+    if (state.isEmpty())
+        state = QStringLiteral("08006");
+    if (PQstatus(conn_) != CONNECTION_OK)
+        emit connectedChanged(false);
+    throw DbError(state, message);
+}
+
+Transaction::Transaction(Connection& conn) : conn_(conn) {
+    if (!conn_.inTransaction()) {
+        conn_.begin();
+        owner_ = true;
+    }
+}
+
+Transaction::~Transaction() {
+    if (owner_ && !done_) {
+        try {
+            conn_.rollback();
+        } catch (const DbError&) {
+            // The link is gone; the server has dropped the transaction with it.
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (owner_ && !done_) {
+        done_ = true;
+        conn_.commit();
+    }
+}
+
+} // namespace db

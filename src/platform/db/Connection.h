@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db {
+
+class DataSet;
+
+// A result of one statement, owned; rows are read as text and typed by the column's type.
+class Result {
+public:
+    explicit Result(pg_result* res);
+    ~Result();
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+
+    int rowCount() const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    unsigned columnType(int column) const;
+    Value value(int row, int column) const;
+    int affectedRows() const;
+
+private:
+    pg_result* res_;
+};
+
+// The one link to the server. Connecting goes through a gate that may refuse it; every
+// connect sets the session options the terminal relies on (day-first date texts).
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    void setConnInfo(const QString& conninfo) { conninfo_ = conninfo; }
+    const QString& connInfo() const { return conninfo_; }
+    // Seconds a connect may take; 0 waits as long as the client library does.
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+
+    // Called before every connect; returning false refuses it with DbError::ConnectCancelled.
+    void setConnectGate(std::function<bool()> gate) { gate_ = std::move(gate); }
+
+    void connect();
+    // Closes every attached dataset, in the order they were attached, then the link.
+    void disconnect();
+    // True when a link is up as far as the client library knows.
+    bool isConnected() const;
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Runs one statement with positional values ($1, $2, …). Connects first when needed.
+    std::unique_ptr<Result> exec(const QString& sql, const Values& params = {});
+    // Runs a script of several statements without parameters (schema files).
+    void execScript(const QString& sql);
+
+    const QList<DataSet*>& dataSets() const { return dataSets_; }
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    friend class DataSet;
+    void attach(DataSet* ds) { dataSets_.append(ds); }
+    void detach(DataSet* ds) { dataSets_.removeOne(ds); }
+    std::unique_ptr<Result> run(const QString& sql, const Values& params);
+    [[noreturn]] void throwLastError(const QString& fallbackState);
+
+    QString conninfo_;
+    int connectTimeout_ = 0;
+    std::function<bool()> gate_;
+    pg_conn* conn_ = nullptr;
+    QList<DataSet*> dataSets_;
+};
+
+// Unit of work: begins a transaction unless one is open; only the unit that began it commits
+// or rolls it back, and leaving the scope without commit() rolls it back, so a failed
+// statement never leaves the connection inside an aborted transaction.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    bool ownsTransaction() const { return owner_; }
+
+private:
+    Connection& conn_;
+    bool owner_ = false;
+    bool done_ = false;
+};
+
+} // namespace db

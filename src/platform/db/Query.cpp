@@ -1,0 +1,145 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "DbError.h"
+
+namespace db {
+
+namespace {
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// Skips from `i` (on the opening character) past a quoted run ending with `quote`; a doubled
+// quote stays inside.
+qsizetype skipQuoted(const QString& s, qsizetype i, QChar quote) {
+    ++i;
+    while (i < s.size()) {
+        if (s[i] == quote) {
+            if (i + 1 < s.size() && s[i + 1] == quote)
+                i += 2;
+            else
+                return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// A dollar-quoted body ($$…$$ or $tag$…$tag$) starting at i, or -1 when there is none.
+qsizetype skipDollarQuoted(const QString& s, qsizetype i) {
+    qsizetype j = i + 1;
+    while (j < s.size() && isNameChar(s[j]) && !s[j].isDigit())
+        ++j;
+    if (j >= s.size() || s[j] != u'$')
+        return -1;
+    const QString tag = s.mid(i, j - i + 1);
+    const qsizetype end = s.indexOf(tag, j + 1);
+    return end < 0 ? s.size() : end + tag.size();
+}
+
+} // namespace
+
+Query::Query(Connection& conn, QObject* parent) : DataSet(conn, parent) {}
+
+Query::Query(Connection& conn, const QString& sql, QObject* parent) : DataSet(conn, parent) { setSql(sql); }
+
+void Query::setSql(const QString& sql) {
+    close();
+    sql_ = sql;
+    names_.clear();
+    serverSql_.clear();
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype next = i + 1;
+        if (c == u'\'' || c == u'"') {
+            next = skipQuoted(sql, i, c);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            next = sql.indexOf(u'\n', i);
+            next = next < 0 ? n : next;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            next = sql.indexOf(QStringLiteral("*/"), i + 2);
+            next = next < 0 ? n : next + 2;
+        } else if (c == u'$' && i + 1 < n && !sql[i + 1].isDigit()) {
+            const qsizetype end = skipDollarQuoted(sql, i);
+            next = end < 0 ? i + 1 : end;
+        } else if (c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            next = i + 2;
+        } else if (c == u':' && i + 1 < n && isNameChar(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            qsizetype index = -1;
+            for (qsizetype k = 0; k < names_.size() && index < 0; ++k)
+                if (names_[k].compare(name, Qt::CaseInsensitive) == 0)
+                    index = k;
+            if (index < 0) {
+                names_.append(name);
+                index = names_.size() - 1;
+            }
+            serverSql_ += u'$' + QString::number(index + 1);
+            i = j;
+            continue;
+        }
+        serverSql_ += sql.mid(i, next - i);
+        i = next;
+    }
+    values_ = Values(names_.size());
+}
+
+bool Query::hasParam(const QString& name) const {
+    for (const QString& n : names_)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void Query::setParam(const QString& name, const Value& value) {
+    for (qsizetype k = 0; k < names_.size(); ++k) {
+        if (names_[k].compare(name, Qt::CaseInsensitive) == 0) {
+            values_[k] = value;
+            return;
+        }
+    }
+    throw DbError(QStringLiteral("42P02"), QStringLiteral("Parametre bulunamadı: %1").arg(name));
+}
+
+void Query::setParams(const Values& values) {
+    if (values.size() > names_.size())
+        throw DbError(QStringLiteral("42P02"),
+                      QStringLiteral("Sorguda %1 parametre var, %2 değer verildi.").arg(names_.size()).arg(values.size()));
+    for (qsizetype k = 0; k < values.size(); ++k)
+        values_[k] = values[k];
+}
+
+void Query::open() {
+    close();
+    fetch();
+}
+
+void Query::fetch() {
+    const auto res = connection().exec(serverSql_, values_);
+    QList<Column> columns;
+    for (int c = 0; c < res->columnCount(); ++c)
+        columns.append({res->columnName(c), res->columnType(c)});
+    QList<Row> rows;
+    rows.reserve(res->rowCount());
+    for (int r = 0; r < res->rowCount(); ++r) {
+        Row row;
+        row.reserve(columns.size());
+        for (int c = 0; c < columns.size(); ++c)
+            row.append(res->value(r, c));
+        rows.append(std::move(row));
+    }
+    load(std::move(columns), std::move(rows));
+}
+
+int Query::execute() {
+    close();
+    return connection().exec(serverSql_, values_)->affectedRows();
+}
+
+} // namespace db

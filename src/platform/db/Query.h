@@ -1,0 +1,43 @@
+#pragma once
+
+#include "DataSet.h"
+
+namespace db {
+
+// A statement with :NAME placeholders (outside quotes, comments and :: casts), bound by name
+// or by position (the order in which the names first appear), opened into rows or executed.
+class Query : public DataSet {
+    Q_OBJECT
+public:
+    explicit Query(Connection& conn, QObject* parent = nullptr);
+    Query(Connection& conn, const QString& sql, QObject* parent = nullptr);
+
+    // Closes the query and keeps the new text; the bound values are cleared.
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    const QStringList& paramNames() const { return names_; }
+    bool hasParam(const QString& name) const;
+
+    // Throws DbError when the statement has no parameter of that name.
+    void setParam(const QString& name, const Value& value);
+    // Binds values in parameter order; extra values are an error, missing ones stay Null.
+    void setParams(const Values& values);
+
+    void open();
+    // Runs the statement without a result set; returns the rows it changed.
+    int execute();
+
+    // The text sent to the server, with $n in place of the names.
+    const QString& serverSql() const { return serverSql_; }
+
+protected:
+    void fetch() override;
+
+private:
+    QString sql_;
+    QString serverSql_;
+    QStringList names_;
+    Values values_;
+};
+
+} // namespace db

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <variant>
+
+namespace db {
+
+// One database value with its type; Null is kept apart from every value.
+class Value {
+public:
+    enum class Kind { Null, Int, Money, Double, Text, Bool, Date, Time, DateTime, Bytes };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(int v) : data_(int64_t(v)) {}
+    Value(int64_t v) : data_(v) {}
+    Value(long long v) : data_(int64_t(v)) {}
+    Value(Money v) : data_(v) {}
+    Value(double v) : data_(v) {}
+    Value(bool v) : data_(v) {}
+    Value(const QString& v) : data_(v) {}
+    Value(const char* v) : data_(QString::fromUtf8(v)) {}
+    Value(const QDate& v) : data_(v) {}
+    Value(const QTime& v) : data_(v) {}
+    Value(const QDateTime& v) : data_(v) {}
+    Value(const QByteArray& v) : data_(v) {}
+
+    Kind kind() const { return Kind(data_.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+
+    // Conversions never throw: a Null or an unreadable value gives 0, "", false or an invalid date.
+    int64_t toInt64() const;
+    int toInt() const { return int(toInt64()); }
+    Money toMoney() const;
+    double toDouble() const;
+    QString toString() const;
+    bool toBool() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+    QTime toTime() const;
+    QByteArray toBytes() const;
+
+    // The value as PostgreSQL reads it as a text parameter; empty for Null.
+    QByteArray toParamText() const;
+
+    bool operator==(const Value& o) const;
+
+private:
+    std::variant<std::monostate, int64_t, Money, double, QString, bool, QDate, QTime, QDateTime, QByteArray> data_;
+};
+
+using Values = QList<Value>;
+
+} // namespace db

@@ -1,0 +1,51 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+TEST(Connection, GateRefusesEveryConnectUntilOpened) {
+    Connection conn;
+    conn.setConnInfo(QStringLiteral("host=192.0.2.1 connect_timeout=1"));
+    bool open = false;
+    conn.setConnectGate([&] { return open; });
+    Query q(conn, QStringLiteral("SELECT 1"));
+    try {
+        q.open();
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), DbError::ConnectCancelled);
+    }
+    open = true;
+    conn.setConnInfo(TestDatabase::conninfo());
+    q.open();
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+TEST(Connection, DisconnectClosesAttachedDataSetsAndReconnectKeepsDayFirstDates) {
+    Connection conn;
+    conn.setConnInfo(TestDatabase::conninfo());
+    Query a(conn, QStringLiteral("SELECT '05.03.2024'::date AS d"));
+    a.open();
+    EXPECT_EQ(a.value(QStringLiteral("d")).toDate(), QDate(2024, 3, 5));
+    conn.disconnect();
+    EXPECT_FALSE(a.isOpen());
+    EXPECT_FALSE(conn.isConnected());
+    a.open();
+    EXPECT_EQ(a.value(QStringLiteral("d")).toDate(), QDate(2024, 3, 5));
+}
+
+TEST(Connection, ServerEndingTheLinkIsReportedThenReconnected) {
+    Connection conn;
+    conn.setConnInfo(TestDatabase::conninfo());
+    const int pid = conn.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toInt();
+    Connection killer;
+    killer.setConnInfo(TestDatabase::conninfo());
+    killer.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+    EXPECT_THROW(conn.exec(QStringLiteral("SELECT 1")), DbError);
+    EXPECT_FALSE(conn.isConnected());
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
+}
