@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "SalesScreen.h"
 
 #include <QObject>
 #include <QStringList>
@@ -37,6 +38,9 @@ public:
     QString UserStamp;
     QString UserCode;
     bool IsAdmin = false;
+
+    // The sales screen the bill operations and the print queue report to (the main window).
+    TSalesScreen* Screen = nullptr;
 
     // The connection gate: shut until Connect(true) opens it for the rest of the run.
     bool ConnWillConnect() const { return gateOpen_; }
