@@ -70,6 +70,11 @@ public:
     void RequeryKeep(db::DataSet& dataSet, const QString& keyField);
     void Transaction(int op);
 
+    // --- AYAR settings (module "POS"); a missing row is inserted with its default -------------
+    void GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue, QString& deger);
+    QString GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue);
+    void SetSetting(const QString& bolum, const QString& ayar, const QString& deger);
+
 private:
     static void checkIdentifierList(const QString& text, const char* what);
     void runShared(db::Query& query, bool doOpen, const QString& sql, const db::Values& params);

@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using db::Value;
 
@@ -113,4 +114,33 @@ TEST_F(DataModule, TransactionBeginsOnceAndIgnoresMissingOnes) {
     EXPECT_FALSE(dm.QueryExists(QStringLiteral("SELECT 1 FROM k WHERE ID = 9")));
     dm.Transaction(7);
     EXPECT_FALSE(dm.Conn.inTransaction());
+}
+
+TEST_F(DataModule, GetSettingInsertsOneRowOnceAlsoWhenTwoTerminalsRace) {
+    EXPECT_EQ(dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("06:00:00")),
+              QStringLiteral("06:00:00"));
+    EXPECT_EQ(dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("07:00:00")),
+              QStringLiteral("06:00:00"));
+    EXPECT_FALSE(dm.Q1.isOpen());
+
+    TDM other;
+    other.Conn.setConnInfo(TestDatabase::conninfo());
+    other.Connect(true);
+    other.Transaction(0);
+    other.GetSetting(QStringLiteral("X"), QStringLiteral("Yarış"), QStringLiteral("diğer"));
+    // This terminal's insert waits for the other's transaction, then inserts nothing and reads its row.
+    std::thread committer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Transaction(1);
+    });
+    EXPECT_EQ(dm.GetSetting(QStringLiteral("X"), QStringLiteral("Yarış"), QStringLiteral("benim")),
+              QStringLiteral("diğer"));
+    committer.join();
+    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT count(*) FROM AYAR WHERE Ayar IN ('Yarış', 'GunSonuSaat')")), 2);
+
+    dm.SetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("05:00:00"));
+    dm.SetSetting(QStringLiteral("Yeni"), QStringLiteral("Anahtar"), QStringLiteral("1"));
+    EXPECT_EQ(dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QString()),
+              QStringLiteral("05:00:00"));
+    EXPECT_EQ(dm.GetSetting(QStringLiteral("Yeni"), QStringLiteral("Anahtar"), QString()), QStringLiteral("1"));
 }
