@@ -4,8 +4,10 @@
 #include "platform/db/Query.h"
 #include "SalesScreen.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 // The data module: the one connection, the shared datasets and the operations every window
 // uses to reach the database. One instance lives from start-up to the end of the program.
@@ -74,6 +76,50 @@ public:
     void GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue, QString& deger);
     QString GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue);
     void SetSetting(const QString& bolum, const QString& ayar, const QString& deger);
+
+    // --- Logs and the change log -----------------------------------------------------------
+    static qint64 FileSizeOf(const QString& path);
+    // The daily error log file that takes the next line: rolled over at 1 MiB.
+    static QString DailyLogPath(const QDate& day);
+    // Appends to the daily error log; never raises.
+    static void WriteLog(const QString& message);
+    static void LogError(const QString& message, const QString& place);
+    // Appends to the program log "Tezgo.log"; errors propagate.
+    static void AppendExeLog(const QString& message);
+    void AddLog(const QString& kayitNo, const QString& islem, const QString& tablo, const QString& kullanici,
+                const QString& degisiklik);
+    // Writes the "SIL" row and deletes in one unit of work: a failed delete leaves no row.
+    void DeleteWithLog(const QString& table, const QString& keyField, const QString& user, const QString& id);
+
+    // --- Bill operations --------------------------------------------------------------------
+    // "Now" of the bill operations and of the business day; tests set a fixed moment.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // The day a sale counts for: before the end-of-day time GunSonuSaat it is still yesterday.
+    QDate BusinessDay();
+    // Inserts an open quick-sale bill and makes it the bill on screen.
+    void NewQuickSale(const QString& garsonKodu);
+    // Adds a line to the bill on screen; urunAdi is shown by the caller, the line keeps the code.
+    void AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu, const QString& urunAdi,
+                     db::Money adet, db::Money birimFiyat, db::Money kdvOran);
+    // Recomputes a bill's totals on the server; 0 means the bill on screen.
+    void RecalcBill(int adisyonId = 0);
+    bool IsBillOpen(int adisyonId);
+    // Leaves the bill's unsent lines (SIP = 0) open in Q1.
+    bool HasPendingLines(const QString& fisId);
+    bool PaymentTaken(int adisyonId);
+    db::Money BillSubtotal(int adisyonId);
+    // Closes the bill on screen unless it has unsent lines.
+    void CloseCurrentBill();
+    // The discount limit; a refused rate is told to the user. Rates are percentages.
+    bool CheckDiscountRate(const TBilgiler& bilgi, db::Money rate);
+    bool CheckDiscountAmount(const TBilgiler& bilgi, int adisyonId, db::Money rate);
+    // Moves a bill into the deleted-bill archive in the signed-in user's name.
+    bool DeleteBill(int adisyonId);
+    // Product costs from the recipes; an empty code does every product.
+    void UpdateCost(const QString& urunKodu);
+    static QString NextCode(const QString& code);
+    static QString ReverseString(const QString& s);
 
 private:
     static void checkIdentifierList(const QString& text, const char* what);

@@ -1,0 +1,160 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace ini {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// The section a "[Name]" line opens; nothing for any other line.
+std::optional<QString> sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    const qsizetype close = t.indexOf(u']');
+    if (!t.startsWith(u'[') || close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+struct KeyLine {
+    QString key;
+    QString value;
+};
+
+// The key and value of a "key=value" line; nothing for headers, comments and other lines.
+std::optional<KeyLine> keyLineOf(const QString& line) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0 || sectionOf(line) || line.trimmed().startsWith(u';'))
+        return std::nullopt;
+    return KeyLine{line.left(eq).trimmed(), line.mid(eq + 1)};
+}
+
+// Lines [header, end) of the first section with the given name: its header line and the lines up to
+// the next header.
+struct Span {
+    qsizetype header;
+    qsizetype end;
+};
+
+std::optional<Span> findSection(const QStringList& lines, const QString& section) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionOf(lines[i]);
+        if (!name || !sameName(*name, section))
+            continue;
+        qsizetype end = i + 1;
+        while (end < lines.size() && !sectionOf(lines[end]))
+            ++end;
+        return Span{i, end};
+    }
+    return std::nullopt;
+}
+
+qsizetype findKey(const QStringList& lines, Span span, const QString& key) {
+    for (qsizetype i = span.header + 1; i < span.end; ++i) {
+        const auto kv = keyLineOf(lines[i]);
+        if (kv && sameName(kv->key, key))
+            return i;
+    }
+    return -1;
+}
+
+// Names and values that would read back as something else are refused before anything is written.
+void checkWritable(const QString& section, const QString& key, const QString& value) {
+    const bool badSection = section.isEmpty() || section.contains(u']') || hasLineBreak(section);
+    const bool badKey = key.isEmpty() || key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';') ||
+                        hasLineBreak(key);
+    if (badSection || badKey || hasLineBreak(value))
+        throw IniError(QStringLiteral("Geçersiz ayar: [%1] %2").arg(section, key));
+}
+
+} // namespace
+
+IniFile::IniFile(QString path)
+    : path_(std::move(path)) {
+    load();
+}
+
+void IniFile::load() {
+    lines_.clear();
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    lineEnd_ = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    lines_ = text.split(u'\n');
+    if (lines_.last().isEmpty())
+        lines_.removeLast();
+    for (QString& line : lines_)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+}
+
+void IniFile::save(const QStringList& lines) const {
+    QSaveFile file(path_);
+    const QByteArray data = (lines.join(lineEnd_) + lineEnd_).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw IniError(QStringLiteral("Ayar dosyası yazılamadı: %1 (%2)").arg(path_, file.errorString()));
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    const auto span = findSection(lines_, section.trimmed());
+    if (!span)
+        return std::nullopt;
+    const qsizetype at = findKey(lines_, *span, key.trimmed());
+    if (at < 0)
+        return std::nullopt;
+    return keyLineOf(lines_[at])->value;
+}
+
+QString IniFile::read(const QString& section, const QString& key, const QString& def) const {
+    return value(section, key).value_or(def);
+}
+
+QString IniFile::readOrCreate(const QString& section, const QString& key, const QString& def) {
+    if (auto existing = value(section, key))
+        return *existing;
+    if (def != NullDefault)
+        write(section, key, def);
+    return def;
+}
+
+void IniFile::write(const QString& section, const QString& key, const QString& value) {
+    const QString name = section.trimmed();
+    const QString k = key.trimmed();
+    checkWritable(name, k, value);
+    load();
+    QStringList lines = lines_;
+    const auto span = findSection(lines, name);
+    if (!span) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(u'[' + name + u']');
+        lines.append(k + u'=' + value);
+    } else if (const qsizetype at = findKey(lines, *span, k); at >= 0) {
+        const KeyLine existing = *keyLineOf(lines[at]);
+        if (existing.value == value)
+            return;
+        lines[at] = existing.key + u'=' + value;
+    } else {
+        // After the section's last line that is not blank, so the blank line before the next
+        // section stays where it was.
+        qsizetype end = span->end;
+        while (end > span->header + 1 && lines[end - 1].trimmed().isEmpty())
+            --end;
+        lines.insert(end, k + u'=' + value);
+    }
+    save(lines);
+    lines_ = lines;
+}
+
+} // namespace ini

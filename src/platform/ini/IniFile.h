@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+namespace ini {
+
+// A write that could not be done: the file could not be saved, or a name or value would break
+// the file's line format. The message is Turkish and ready to show.
+class IniError : public std::runtime_error {
+public:
+    explicit IniError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The default that means "when the key is missing, write nothing".
+inline constexpr QLatin1String NullDefault("#NULL#");
+
+// A plain INI file in UTF-8: "[Section]" lines and "key=value" lines. Keys are kept exactly as
+// written (blanks, colons, parentheses, commas, Turkish letters); a value is everything after the
+// first "=", untrimmed. Sections and keys are matched ignoring case, the first occurrence wins.
+// Lines the class does not change (comments, blank lines, other keys) stay as they are.
+//
+// The file is read when the object is made; a missing or unreadable file reads as empty. Each
+// write reads the file again, changes the one line and saves the whole file atomically (a
+// temporary file renamed over it), so the file is never left half-written.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // The key's value, or def when the key is missing.
+    QString read(const QString& section, const QString& key, const QString& def) const;
+    // The key's value; a missing key is written with def and def returned, except that the
+    // default NullDefault is returned without writing anything.
+    QString readOrCreate(const QString& section, const QString& key, const QString& def);
+    // Sets the key, creating the file and the section when needed. Throws IniError.
+    void write(const QString& section, const QString& key, const QString& value);
+
+private:
+    void load();
+    void save(const QStringList& lines) const;
+
+    QString path_;
+    QStringList lines_;
+    QString lineEnd_ = QStringLiteral("\n");
+};
+
+} // namespace ini
