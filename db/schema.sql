@@ -474,7 +474,7 @@ CREATE TABLE A_SilAdisyon (
     KULLANICI         varchar(70),
     SonTarihKullanici varchar(70),
     MODU              integer,
-    SILEN             varchar(10),
+    SILEN             varchar(50),
     SILINMETARIHI     timestamp
 );
 CREATE INDEX ix_a_siladisyon_id ON A_SilAdisyon (ID);
@@ -508,7 +508,7 @@ CREATE TABLE A_SilAdsSatir (
     IskontaTutar      numeric(18,4),
     SonTarihKullanici varchar(70),
     MODU              integer,
-    SILEN             varchar(10),
+    SILEN             varchar(50),
     SILINMETARIHI     timestamp
 );
 CREATE INDEX ix_a_siladssatir_fisid ON A_SilAdsSatir (FISID);
@@ -525,7 +525,7 @@ CREATE TABLE A_SilAdsIade (
     SIP           smallint,
     PTARIH        date,
     IADETURU      smallint,
-    SILEN         varchar(10),
+    SILEN         varchar(50),
     SILINMETARIHI timestamp
 );
 CREATE INDEX ix_a_siladsiade_fisid ON A_SilAdsIade (FISID);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+class QPrinter;
+
 // The data module: the one connection, the shared datasets and the operations every window
 // uses to reach the database. One instance lives from start-up to the end of the program.
 class TDM : public QObject {
@@ -77,6 +79,33 @@ public:
     QString GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue);
     void SetSetting(const QString& bolum, const QString& ayar, const QString& deger);
 
+    // --- INI files ---------------------------------------------------------------------------
+    // The program's INI file: a missing key is written with its default.
+    static void IniRead(const QString& section, const QString& key, const QString& defaultValue, QString& value);
+    static QString IniRead(const QString& section, const QString& key, const QString& defaultValue);
+    static void IniWrite(const QString& section, const QString& key, const QString& value);
+    // A named INI file: a missing key is written with its default unless that is "#NULL#".
+    static void IniReadEx(const QString& fileName, const QString& section, const QString& key,
+                          const QString& defaultValue, QString& value);
+    static void IniWriteEx(const QString& fileName, const QString& section, const QString& key,
+                           const QString& value);
+    // The libpq connection string from "Database.ini".
+    static QString BuildConnStr();
+    // The connection string with its password entry left out, for logs and messages.
+    static QString ConnStrWithoutPassword(const QString& connStr);
+
+    // --- Dialogs and text printing -------------------------------------------------------------
+    // Message is plain text; it is shown escaped, line breaks kept.
+    static void Info(const QString& message);
+    static int Ask3(const QString& message, const QString& button1, const QString& button2, bool button3Enabled);
+    static bool Confirm(const QString& message);
+    static int Choose2(const QString& title, const QString& choice1, const QString& choice2, bool showCancel);
+    static int ShowMessageForm(const QString& message, bool yesNo, int seconds);
+    static void ChoosePrinter(QString& printerName);
+    // Prints text lines on a chosen printer; a cancelled choice prints nothing.
+    static void PrintLines(const QStringList& lines);
+    static void PrintLinesTo(QPrinter& printer, const QStringList& lines);
+
     // --- Logs and the change log -----------------------------------------------------------
     static qint64 FileSizeOf(const QString& path);
     // The daily error log file that takes the next line: rolled over at 1 MiB.
@@ -100,8 +129,8 @@ public:
     // Inserts an open quick-sale bill and makes it the bill on screen.
     void NewQuickSale(const QString& garsonKodu);
     // Adds a line to the bill on screen; urunAdi is shown by the caller, the line keeps the code.
-    void AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu, const QString& urunAdi,
-                     db::Money adet, db::Money birimFiyat, db::Money kdvOran);
+    void AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
+                     const QString& urunAdi, db::Money adet, db::Money birimFiyat, db::Money kdvOran);
     // Recomputes a bill's totals on the server; 0 means the bill on screen.
     void RecalcBill(int adisyonId = 0);
     bool IsBillOpen(int adisyonId);

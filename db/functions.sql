@@ -1,0 +1,221 @@
+-- Tezgo server routines and views, applied after schema.sql. Each routine is created with
+-- CREATE OR REPLACE so that the file can be applied again to bring a database up to date.
+-- The terminal calls them as SELECT * FROM name(...), every value bound as a parameter.
+
+SET client_encoding = 'UTF8';
+
+-- ---------------------------------------------------------------------------------------------
+-- Bills: totals, payment check, deletion into the archive; product costs.
+-- ---------------------------------------------------------------------------------------------
+
+-- x rounded to the given number of decimals, an exact half going to the even neighbour: the
+-- rounding the terminal uses for a line amount (quantity × unit price), so that recomputing a
+-- bill never moves the amount the terminal wrote by one unit of the last decimal.
+CREATE OR REPLACE FUNCTION round_half_even(x numeric, places integer) RETURNS numeric
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT CASE
+               WHEN abs(x * power(10::numeric, places) - trunc(x * power(10::numeric, places))) = 0.5
+                    AND mod(trunc(x * power(10::numeric, places)), 2) = 0
+               THEN round(trunc(x * power(10::numeric, places)) / power(10::numeric, places), places)
+               ELSE round(x, places)
+           END
+$$;
+
+-- Recomputes a bill from its lines. The bill's discount and service charge are each recorded
+-- either as a rate or as an amount:
+--   * INDORAN > 0: a discount rate in percent; INDTOPLAM follows the subtotal.
+--     INDORAN = 0: INDTOPLAM is a discount amount given as such and is kept.
+--   * SERVISORAN > 0: a service rate in percent of the discounted subtotal; SERVISTUTAR follows it.
+--     SERVISORAN = 0: SERVISTUTAR is a service amount given as such and is kept.
+-- Formulas (prices include VAT, as on the shelf):
+--   line TUTAR       = ADET × BIRIMFIYAT, four decimals, an exact half to even
+--   STOPLAM          = Σ line TUTAR
+--   INDTOPLAM        = STOPLAM × INDORAN / 100 to two decimals (rate), or the amount given;
+--                      never below 0 nor above STOPLAM
+--   SERVISTUTAR      = (STOPLAM − INDTOPLAM) × SERVISORAN / 100 to two decimals (rate), or the
+--                      amount given; 0 while nothing is left to serve
+--   TOPLAM           = STOPLAM − INDTOPLAM + SERVISTUTAR to two decimals
+--   line discount    = the bill discount spread over the lines in proportion to their TUTAR:
+--                      IskontaTutar = TUTAR × INDTOPLAM / STOPLAM to four decimals, the rounding
+--                      rest going to the largest line so that the lines add up to INDTOPLAM;
+--                      IskontaOran = INDORAN, or INDTOPLAM / STOPLAM × 100 for an amount
+--   line VAT split   = of the discounted line amount N = TUTAR − IskontaTutar:
+--                      KDVHaricTutar = N × 100 / (100 + KdvOran) to four decimals,
+--                      KdvTutari = N − KDVHaricTutar
+--   MATRAH           = Σ KDVHaricTutar;  KDV = Σ KdvTutari in whole lira, as its column holds
+--                      (the exact VAT stays on the lines); the service charge is outside the split.
+-- Half values round away from zero unless said otherwise. A missing bill changes nothing.
+CREATE OR REPLACE FUNCTION up_AdisyonTutarHesapla(p_id integer) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_bill      record;
+    v_subtotal  numeric;
+    v_discount  numeric;
+    v_rate      numeric;
+    v_service   numeric;
+BEGIN
+    -- Two terminals recomputing the same bill take turns.
+    SELECT INDORAN, INDTOPLAM, SERVISORAN, SERVISTUTAR INTO v_bill
+      FROM A_Adisyon WHERE ID = p_id FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+
+    UPDATE A_AdsSatir
+       SET TUTAR = round_half_even(COALESCE(ADET, 0) * COALESCE(BIRIMFIYAT, 0), 4)
+     WHERE FISID = p_id
+       AND TUTAR IS DISTINCT FROM round_half_even(COALESCE(ADET, 0) * COALESCE(BIRIMFIYAT, 0), 4);
+
+    SELECT COALESCE(SUM(TUTAR), 0) INTO v_subtotal FROM A_AdsSatir WHERE FISID = p_id;
+
+    IF v_subtotal <= 0 THEN
+        v_discount := 0;
+    ELSIF COALESCE(v_bill.INDORAN, 0) > 0 THEN
+        v_discount := LEAST(round(v_subtotal * v_bill.INDORAN / 100, 2), v_subtotal);
+    ELSE
+        v_discount := LEAST(GREATEST(COALESCE(v_bill.INDTOPLAM, 0), 0), v_subtotal);
+    END IF;
+    v_rate := CASE
+                  WHEN v_discount = 0 THEN 0
+                  WHEN COALESCE(v_bill.INDORAN, 0) > 0 THEN v_bill.INDORAN
+                  ELSE round(v_discount * 100 / v_subtotal, 4)
+              END;
+
+    IF v_subtotal - v_discount <= 0 THEN
+        v_service := 0;
+    ELSIF COALESCE(v_bill.SERVISORAN, 0) > 0 THEN
+        v_service := round((v_subtotal - v_discount) * v_bill.SERVISORAN / 100, 2);
+    ELSE
+        v_service := GREATEST(COALESCE(v_bill.SERVISTUTAR, 0), 0);
+    END IF;
+
+    WITH share AS (
+        SELECT ID,
+               CASE WHEN v_discount = 0 THEN 0 ELSE round(TUTAR * v_discount / v_subtotal, 4) END AS amount,
+               row_number() OVER (ORDER BY TUTAR DESC, ID DESC) AS rank
+          FROM A_AdsSatir
+         WHERE FISID = p_id
+    ), line AS (
+        SELECT ID,
+               amount + CASE WHEN rank = 1 THEN v_discount - SUM(amount) OVER () ELSE 0 END AS discount
+          FROM share
+    )
+    UPDATE A_AdsSatir s
+       SET IskontaOran   = v_rate,
+           IskontaTutar  = line.discount,
+           KDVHaricTutar = round((s.TUTAR - line.discount) * 100 / (100 + COALESCE(s.KdvOran, 0)), 4),
+           KdvTutari     = (s.TUTAR - line.discount)
+                           - round((s.TUTAR - line.discount) * 100 / (100 + COALESCE(s.KdvOran, 0)), 4)
+      FROM line
+     WHERE s.ID = line.ID;
+
+    UPDATE A_Adisyon a
+       SET STOPLAM     = v_subtotal,
+           INDTOPLAM   = v_discount,
+           SERVISTUTAR = v_service,
+           TOPLAM      = round(v_subtotal - v_discount + v_service, 2),
+           MATRAH      = t.base,
+           KDV         = round(t.vat, 0)
+      FROM (SELECT COALESCE(SUM(KDVHaricTutar), 0) AS base, COALESCE(SUM(KdvTutari), 0) AS vat
+              FROM A_AdsSatir WHERE FISID = p_id) t
+     WHERE a.ID = p_id;
+END;
+$$;
+
+-- Whether a bill is paid: one row with OdemeAlindi 1 when the bill is closed or the bill
+-- integration program has already issued its electronic document (ETTN or FaturaETTN), so that
+-- a second payment on the device is refused; 0 otherwise. No row for a missing bill.
+CREATE OR REPLACE FUNCTION sp_OdemeAlindiMi(p_id integer) RETURNS TABLE (OdemeAlindi integer)
+LANGUAGE sql STABLE AS $$
+    SELECT CASE
+               WHEN KSAATI IS NOT NULL
+                    OR btrim(COALESCE(ETTN, '')) <> ''
+                    OR btrim(COALESCE(FaturaETTN, '')) <> ''
+               THEN 1 ELSE 0
+           END
+      FROM A_Adisyon
+     WHERE ID = p_id
+$$;
+
+-- Deletes a bill into the archive: its header, lines and returned lines are copied into
+-- A_SilAdisyon, A_SilAdsSatir and A_SilAdsIade with the deleter's user code (SILEN) and the
+-- moment of the deletion (SILINMETARIHI), then removed, all or nothing. RES is 'OK', or 'YOK'
+-- when there is no such bill.
+CREATE OR REPLACE FUNCTION up_AdisyonSil(p_silen text, p_id integer) RETURNS TABLE (RES varchar)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_now timestamp := LOCALTIMESTAMP;
+BEGIN
+    PERFORM 1 FROM A_Adisyon WHERE ID = p_id FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN QUERY SELECT 'YOK'::varchar;
+        RETURN;
+    END IF;
+
+    INSERT INTO A_SilAdisyon (
+        ID, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, FISNO, ODERNO, ADISYONNO, GARSONKODU,
+        YETKILIKODU, TUR, MUSTERIKODU, MUSTERIADI, MUSTERIBAKIYE, INDORAN, INDTOPLAM, SERVISORAN,
+        SERVISTUTAR, STOPLAM, TOPLAM, KDV, MATRAH, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3,
+        OTICKET4, OACIK, YTOPLAM, ITOPLAM, DTOPLAM, VPARA, FUNVANI, FADRESI, FVD, FVDNO, FYAZIYLA,
+        FKISINO, KISI, MODANO, MODAADI, MKNO, YAZCOUNT, MUSTERIID, FISLI, HAZIR, FATURALI, KREDILI,
+        INDIRIMLI, KKTURU, TICKETTURU, ACIKLAMA, KURYE, SONKURYE, PTARIH, ALAN, OKCCihazNo, ETTN,
+        FaturaETTN, FaturaNo, KULLANICI, SonTarihKullanici, MODU, SILEN, SILINMETARIHI)
+    SELECT
+        ID, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, FISNO, ODERNO, ADISYONNO, GARSONKODU,
+        YETKILIKODU, TUR, MUSTERIKODU, MUSTERIADI, MUSTERIBAKIYE, INDORAN, INDTOPLAM, SERVISORAN,
+        SERVISTUTAR, STOPLAM, TOPLAM, KDV, MATRAH, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3,
+        OTICKET4, OACIK, YTOPLAM, ITOPLAM, DTOPLAM, VPARA, FUNVANI, FADRESI, FVD, FVDNO, FYAZIYLA,
+        FKISINO, KISI, MODANO, MODAADI, MKNO, YAZCOUNT, MUSTERIID, FISLI, HAZIR, FATURALI, KREDILI,
+        INDIRIMLI, KKTURU, TICKETTURU, ACIKLAMA, KURYE, SONKURYE, PTARIH, ALAN, OKCCihazNo, ETTN,
+        FaturaETTN, FaturaNo, KULLANICI, SonTarihKullanici, MODU, p_silen, v_now
+      FROM A_Adisyon WHERE ID = p_id;
+
+    INSERT INTO A_SilAdsSatir (
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ, EKYAZ,
+        PARCALIYAZ, TESLIM, BARKOD, LSIRA, SiraNo, SIPARISTARIHI, TESLIMTARIHI, PTARIH, KdvOran,
+        KdvTutari, KDVHaricTutar, IskontaOran, IskontaTutar, SonTarihKullanici, MODU, SILEN,
+        SILINMETARIHI)
+    SELECT
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ, EKYAZ,
+        PARCALIYAZ, TESLIM, BARKOD, LSIRA, SiraNo, SIPARISTARIHI, TESLIMTARIHI, PTARIH, KdvOran,
+        KdvTutari, KDVHaricTutar, IskontaOran, IskontaTutar, SonTarihKullanici, MODU, p_silen, v_now
+      FROM A_AdsSatir WHERE FISID = p_id;
+
+    -- The kind of return (IADETURU) is not recorded on a returned line, so it stays empty.
+    INSERT INTO A_SilAdsIade (
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, SIP, PTARIH, SILEN,
+        SILINMETARIHI)
+    SELECT
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU::text, SIP, PTARIH, p_silen,
+        v_now
+      FROM A_AdsIade WHERE FISID = p_id;
+
+    DELETE FROM A_AdsIade WHERE FISID = p_id;
+    DELETE FROM A_AdsSatir WHERE FISID = p_id;
+    DELETE FROM A_Adisyon WHERE ID = p_id;
+    RETURN QUERY SELECT 'OK'::varchar;
+END;
+$$;
+
+-- Product costs from the recipes: MALIYET of a product with recipe lines becomes the sum of
+-- their last unit costs (SONBMALIYET). A product without recipe lines keeps the cost typed for
+-- it. A Null code does every product. RES is 'OK', or 'YOK' when the given product does not exist.
+CREATE OR REPLACE FUNCTION up_UrunMaliyetGuncelle(p_urunkodu text) RETURNS TABLE (RES varchar)
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_urunkodu IS NOT NULL AND NOT EXISTS (SELECT 1 FROM URUN WHERE KODU = p_urunkodu) THEN
+        RETURN QUERY SELECT 'YOK'::varchar;
+        RETURN;
+    END IF;
+
+    UPDATE URUN u
+       SET MALIYET = r.cost
+      FROM (SELECT URUNKODU, COALESCE(SUM(SONBMALIYET), 0) AS cost
+              FROM RECETE
+             WHERE p_urunkodu IS NULL OR URUNKODU = p_urunkodu
+             GROUP BY URUNKODU) r
+     WHERE u.KODU = r.URUNKODU
+       AND u.MALIYET IS DISTINCT FROM r.cost;
+    RETURN QUERY SELECT 'OK'::varchar;
+END;
+$$;

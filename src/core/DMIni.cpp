@@ -1,0 +1,70 @@
+#include "DMUnit.h"
+
+#include "platform/ini/Home.h"
+#include "platform/ini/IniFile.h"
+
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+
+const QString Default = QStringLiteral("#DEFAULT#");
+
+// A value of a libpq connection string: quoted, with quotes and backslashes escaped.
+QString connValue(QString value) {
+    value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+} // namespace
+
+void TDM::IniRead(const QString& section, const QString& key, const QString& defaultValue, QString& value) {
+    value = ini::IniFile(ini::programIniPath()).readOrCreate(section, key, defaultValue);
+}
+
+QString TDM::IniRead(const QString& section, const QString& key, const QString& defaultValue) {
+    QString value;
+    IniRead(section, key, defaultValue, value);
+    return value;
+}
+
+void TDM::IniWrite(const QString& section, const QString& key, const QString& value) {
+    ini::IniFile(ini::programIniPath()).write(section, key, value);
+}
+
+void TDM::IniReadEx(const QString& fileName, const QString& section, const QString& key, const QString& defaultValue,
+                    QString& value) {
+    value = ini::IniFile(fileName).readOrCreate(section, key, defaultValue);
+}
+
+void TDM::IniWriteEx(const QString& fileName, const QString& section, const QString& key, const QString& value) {
+    ini::IniFile(fileName).write(section, key, value);
+}
+
+QString TDM::BuildConnStr() {
+    const QString file = ini::homePath(QStringLiteral("Database.ini"));
+    const QString section = QStringLiteral("Database");
+    QString server, database, user, pass, custom;
+    IniReadEx(file, section, QStringLiteral("Server"), Default, server);
+    IniReadEx(file, section, QStringLiteral("Database"), QStringLiteral("Korvalis_2025"), database);
+    IniReadEx(file, section, QStringLiteral("User"), QStringLiteral("sa"), user);
+    IniReadEx(file, section, QStringLiteral("Pass"), Default, pass);
+    if (server == Default) {
+        server = QSysInfo::machineHostName().left(15);
+        IniWriteEx(file, section, QStringLiteral("Server"), server);
+    }
+    IniReadEx(file, section, QStringLiteral("CustomConnStr"), QString(ini::NullDefault), custom);
+    if (custom != ini::NullDefault)
+        return custom;
+    QString conn = QStringLiteral("host=%1 dbname=%2 user=%3").arg(connValue(server), connValue(database), connValue(user));
+    // "#DEFAULT#" is the installation's password: libpq takes it from its protected password file.
+    if (pass != Default)
+        conn += QStringLiteral(" password=") + connValue(pass);
+    return conn;
+}
+
+QString TDM::ConnStrWithoutPassword(const QString& connStr) {
+    static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=\s*('([^'\\]|\\.)*'|\S*))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString(connStr).replace(password, QString()).trimmed();
+}
