@@ -1,0 +1,7 @@
+#include "TeraziLog.h"
+
+TTeraziLog::TTeraziLog(QWidget* parent)
+    : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setMaximumBlockCount(MaxLines);
+}
