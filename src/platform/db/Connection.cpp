@@ -64,6 +64,25 @@ Value typedValue(const char* text, int length, unsigned type) {
 
 } // namespace
 
+Value::Kind kindOfType(unsigned type) {
+    switch (type) {
+    case BoolOid: return Value::Kind::Bool;
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid: return Value::Kind::Int;
+    case Float4Oid:
+    case Float8Oid: return Value::Kind::Double;
+    case NumericOid: return Value::Kind::Money;
+    case DateOid: return Value::Kind::Date;
+    case TimeOid: return Value::Kind::Time;
+    case TimestampOid:
+    case TimestampTzOid: return Value::Kind::DateTime;
+    case ByteaOid: return Value::Kind::Bytes;
+    default: return Value::Kind::Text;
+    }
+}
+
 Result::Result(pg_result* res) : res_(res) {}
 Result::~Result() { PQclear(res_); }
 int Result::rowCount() const { return PQntuples(res_); }

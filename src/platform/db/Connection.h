@@ -14,6 +14,9 @@ namespace db {
 
 class DataSet;
 
+// The kind of value a column of the given server type holds (Text for the types read as text).
+Value::Kind kindOfType(unsigned type);
+
 // A result of one statement, owned; rows are read as text and typed by the column's type.
 class Result {
 public:

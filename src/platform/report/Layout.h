@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+namespace report {
+
+// Every length of a layout is in millimetres; font sizes are in points.
+
+// Room left between a text and the left and right edges of its object (and frame).
+inline constexpr double TextPadding = 0.5;
+
+enum class ObjectKind { Text, Line, Box, Image, Barcode };
+enum class BarcodeKind { Ean13, Code128 };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+// Sides of a frame drawn around an object.
+enum FrameSide { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
+
+struct ReportObject {
+    ObjectKind kind = ObjectKind::Text;
+    QString name;
+    // Position inside the band; a line runs from the top-left to the bottom-right corner.
+    QRectF rect;
+    // Text: literal text with [expressions]; Barcode: the data as such a text; Image: a field
+    // reference (DATASET."FIELD") holding the picture's bytes.
+    QString text;
+    QString format;
+    QString fontFamily = QStringLiteral("DejaVu Sans");
+    double fontSize = 10;
+    bool bold = false;
+    bool italic = false;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wordWrap = false;
+    int frame = 0; // FrameSide flags
+    double lineWidth = 0.2;
+    BarcodeKind barcode = BarcodeKind::Ean13;
+    bool barcodeText = true; // the human-readable digits under the bars
+
+    bool operator==(const ReportObject&) const = default;
+};
+
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    PageFooter,
+    MasterData,
+    DetailData,
+    GroupHeader,
+    GroupFooter,
+    Summary
+};
+
+struct Band {
+    BandKind kind = BandKind::MasterData;
+    QString name;
+    double height = 10;
+    // Master and detail bands: the registered dataset they print one band per row of.
+    QString dataSet;
+    // Detail bands: their rows are those whose linkField equals masterField of the master's row.
+    QString masterField;
+    QString linkField;
+    // Group headers: the expression whose value change starts a new group.
+    QString condition;
+    // Master, detail and group-header bands: start a new page before the band (not on a page
+    // that holds no data band yet).
+    bool startNewPage = false;
+    QList<ReportObject> objects;
+
+    bool operator==(const Band&) const = default;
+};
+
+enum class Paper { A4, A5, A6, Letter, Custom };
+
+struct PageSettings {
+    Paper paper = Paper::A4;
+    // Portrait width and height; set from the paper unless it is Custom.
+    double width = 210;
+    double height = 297;
+    bool landscape = false;
+    double marginLeft = 10;
+    double marginTop = 10;
+    double marginRight = 10;
+    double marginBottom = 10;
+    // Label sheets: data bands fill the columns of a row from left to right, then the next row.
+    int columns = 1;
+    double columnGap = 0;
+
+    // The sheet as printed (landscape swaps width and height).
+    QSizeF pageSize() const;
+    QRectF printableRect() const;
+    double columnWidth() const;
+    bool operator==(const PageSettings&) const = default;
+};
+
+// Portrait size of a standard paper; Custom has none.
+QSizeF paperSize(Paper paper);
+
+struct Layout {
+    PageSettings page;
+    QList<Band> bands;
+
+    bool operator==(const Layout&) const = default;
+};
+
+// Names used in layout files and shown in the designer.
+QString bandKindName(BandKind kind);  // file name: "master-data"
+QString bandKindTitle(BandKind kind); // Turkish title: "Ana Veri"
+QString objectKindName(ObjectKind kind);
+QString objectKindTitle(ObjectKind kind);
+QString paperName(Paper paper);
+QString barcodeKindName(BarcodeKind kind);
+QString barcodeKindTitle(BarcodeKind kind);
+inline constexpr BandKind AllBandKinds[] = {
+    BandKind::ReportTitle, BandKind::PageHeader,  BandKind::GroupHeader, BandKind::MasterData,
+    BandKind::DetailData,  BandKind::GroupFooter, BandKind::Summary,     BandKind::PageFooter};
+inline constexpr ObjectKind AllObjectKinds[] = {ObjectKind::Text, ObjectKind::Line, ObjectKind::Box,
+                                                ObjectKind::Image, ObjectKind::Barcode};
+inline constexpr Paper AllPapers[] = {Paper::A4, Paper::A5, Paper::A6, Paper::Letter, Paper::Custom};
+inline constexpr BarcodeKind AllBarcodeKinds[] = {BarcodeKind::Ean13, BarcodeKind::Code128};
+
+} // namespace report

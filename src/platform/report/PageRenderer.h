@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PreparedReport.h"
+
+class QPainter;
+
+namespace report {
+
+// Draws a prepared page with its top-left corner at the painter's origin, pixelsPerMm device
+// pixels to the millimetre.
+void drawPage(QPainter& painter, const Page& page, double pixelsPerMm);
+// The page as a picture on white at the given resolution.
+QImage renderPage(const Page& page, double dotsPerInch);
+// Writes every page into a PDF file, whole or not at all. Throws ReportError.
+void exportPdf(const PreparedReport& report, const QString& path);
+// Prints every page on the named printer. Throws ReportError.
+void printReport(const PreparedReport& report, const QString& printerName);
+
+} // namespace report
