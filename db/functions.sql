@@ -219,3 +219,33 @@ BEGIN
     RETURN QUERY SELECT 'OK'::varchar;
 END;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Bill discounts given in the payment window. Each records the discount on the bill in the form
+-- up_AdisyonTutarHesapla reads (a rate in INDORAN, or INDORAN = 0 and the amount in INDTOPLAM);
+-- the terminal clears the line discounts before and recomputes the bill after, in the same
+-- transaction. A value outside its range is refused with an error and changes nothing.
+-- ---------------------------------------------------------------------------------------------
+
+-- A discount rate in percent, 0 to 100, on the bill.
+CREATE OR REPLACE FUNCTION up_AdisyonIndirimOranEkle(p_adisyonid integer, p_yuzde numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_yuzde IS NULL OR p_yuzde < 0 OR p_yuzde > 100 THEN
+        RAISE EXCEPTION 'İndirim oranı 0 ile 100 arasında olmalıdır: %', p_yuzde
+            USING ERRCODE = '22003';
+    END IF;
+    UPDATE A_Adisyon SET INDORAN = p_yuzde WHERE ID = p_adisyonid;
+END;
+$$;
+
+-- A discount amount on the bill, 0 or more (the recomputation never takes more than the subtotal).
+CREATE OR REPLACE FUNCTION up_AdisyonIndirimTutarEkle(p_adisyonid integer, p_tutar numeric) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    IF p_tutar IS NULL OR p_tutar < 0 THEN
+        RAISE EXCEPTION 'İndirim tutarı sıfırdan küçük olamaz: %', p_tutar USING ERRCODE = '22003';
+    END IF;
+    UPDATE A_Adisyon SET INDORAN = 0, INDTOPLAM = p_tutar WHERE ID = p_adisyonid;
+END;
+$$;

@@ -1,14 +1,33 @@
+#include "TezgoApplication.h"
 #include "core/DMUnit.h"
 #include "core/MainForm.h"
 
-#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <exception>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TTezgoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tezgo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvalis Tezgo 2025"));
+    // Turkish numbers and texts everywhere; dates are written "dd.MM.yyyy" by the program itself.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
     TDM dataModule;
-    TfMainForm mainForm;
+    TfMainForm mainForm(dataModule);
+    try {
+        if (!mainForm.FormShow())
+            return 0;
+    } catch (const std::exception& e) {
+        // A start-up that failed half-way leaves no usable window: told, logged, and the program ends.
+        TfMainForm::HataAyiklaException(QString::fromUtf8(e.what()));
+        return 1;
+    }
     mainForm.show();
     return QApplication::exec();
 }

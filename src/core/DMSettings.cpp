@@ -31,3 +31,45 @@ void TDM::SetSetting(const QString& bolum, const QString& ayar, const QString& d
           QStringLiteral("UPDATE AYAR SET Deger = :Deger WHERE Bolum = :Bolum AND Modul = :Modul AND Ayar = :Ayar"),
           {deger, bolum, PosModule, ayar});
 }
+
+bool TDM::IsAdminPassword(const QString& bolum, const QString& ayar) {
+    return bolum == u"Sistem" && ayar == u"Yonetici sifresi";
+}
+
+void TDM::TAyarNewRecord() {
+    TAyar.setValue(QStringLiteral("Modul"), PosModule);
+}
+
+bool TDM::TAyarBeforePost() {
+    if (!TAyar.text(QStringLiteral("Ayar")).trimmed().isEmpty())
+        return true;
+    TAyar.cancel();
+    return false;
+}
+
+void TDM::TAyarPost() {
+    if (TAyar.state() != db::DataSet::State::Edit && TAyar.state() != db::DataSet::State::Insert)
+        return;
+    if (!TAyarBeforePost())
+        return;
+    try {
+        const QString deger = TAyar.text(QStringLiteral("Deger"));
+        if (IsAdminPassword(TAyar.text(QStringLiteral("Bolum")), TAyar.text(QStringLiteral("Ayar"))) &&
+            !deger.isEmpty()) {
+            // The hash already stored for the password row stays; any other value is a typed one.
+            const int row = TAyar.currentRow();
+            const auto stored = [&](const char* field) {
+                return TAyar.rawValue(row, TAyar.fieldIndex(QLatin1String(field))).toString();
+            };
+            const bool keptHash =
+                row >= 0 && IsAdminPassword(stored("Bolum"), stored("Ayar")) && stored("Deger") == deger;
+            if (!keptHash)
+                TAyar.setValue(QStringLiteral("Deger"),
+                               ScalarStr(QStringLiteral("SELECT crypt(:Deger, gen_salt('bf'))"), {deger}));
+        }
+        TAyar.post();
+    } catch (...) {
+        TAyar.cancel();
+        throw;
+    }
+}

@@ -10,6 +10,9 @@
 #include <functional>
 
 class QPrinter;
+namespace grid {
+class DataView;
+}
 
 // The data module: the one connection, the shared datasets and the operations every window
 // uses to reach the database. One instance lives from start-up to the end of the program.
@@ -78,6 +81,15 @@ public:
     void GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue, QString& deger);
     QString GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue);
     void SetSetting(const QString& bolum, const QString& ayar, const QString& deger);
+    // The AYAR row of the administrator password: Sistem / "Yonetici sifresi".
+    static bool IsAdminPassword(const QString& bolum, const QString& ayar);
+    // Events of the settings table TAyar. A new row belongs to module "POS".
+    void TAyarNewRecord();
+    // A row with an empty key is not stored: the edit is cancelled and false returned.
+    bool TAyarBeforePost();
+    // Posts TAyar's edit after TAyarBeforePost; a typed administrator password is stored as a
+    // bcrypt hash made in the database, an empty one as empty (no password).
+    void TAyarPost();
 
     // --- INI files ---------------------------------------------------------------------------
     // The program's INI file: a missing key is written with its default.
@@ -149,6 +161,38 @@ public:
     void UpdateCost(const QString& urunKodu);
     static QString NextCode(const QString& code);
     static QString ReverseString(const QString& s);
+
+    // --- Sign-in and rights -------------------------------------------------------------------
+    // Seconds a connect may take before it counts as failed (sign-in, reconnects).
+    static constexpr int ConnectTimeoutSeconds = 5;
+    // The user with this code exists and the password matches the hash stored for him, checked
+    // in the database; an empty password signs in only a user who has none.
+    bool CheckLogin(const QString& kodu, const QString& sifre);
+    // The signed-in user's right on a window group: no YETKI row, or a Null column, is no right.
+    // The rights are read once and kept until the connection is closed.
+    bool HasRight(const QString& form, const QString& right);
+    // Asks for the administrator password; a wrong one is told to the user.
+    bool AdminPassword();
+    // The typed text matches the administrator password; an empty stored value means no password.
+    bool AdminPasswordMatches(const QString& typed);
+
+    // --- Print-job queue ---
+    // Jobs for the print service in A_YazimKuyrugu: the bill, a waiter code and the kind of slip.
+    // A production slip; the waiter is the signed-in user when [Siparis] says "1".
+    void QueueOrderSlip(int adisyonId);
+    // A bill slip; an ID below 0 is the bill on screen.
+    void QueueBillSlip(int adisyonId);
+    // E-bill and card-payment slips; nothing for an ID of 0 or less.
+    void QueueEBillSlip(int adisyonId);
+    void QueuePosSlip(int adisyonId);
+    // After an e-bill and after a device payment: the [Odeme] switch says no, ask or send.
+    void AfterEBill(int adisyonId);
+    void AfterPos(int adisyonId);
+
+    // --- Excel export ---
+    // Asks for a file name (".xlsx", "XLSX Dosyasi|*.XLSX") and writes the grid as shown to it;
+    // a cancelled dialog writes nothing, a failed export is told to the user.
+    void ExportGridToXls(const grid::DataView& grid);
 
 private:
     static void checkIdentifierList(const QString& text, const char* what);

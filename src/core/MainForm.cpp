@@ -1,9 +1,420 @@
 #include "MainForm.h"
 
+#include "DMUnit.h"
+#include "FAyarlar.h"
+#include "FLogin.h"
+#include "FProgTarih.h"
+#include "FYazicilar.h"
+#include "WindowPlacement.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/TouchStyle.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
 TfMainForm* fMainForm = nullptr;
 
-TfMainForm::TfMainForm(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+const QString Monitor = QStringLiteral("Monitor");
+
+// An INI number of the product grid: below 1 or no integer counts as the default.
+int positiveOr(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 1 ? value : fallback;
+}
+
+// The command of a window that is not built yet: its item stays disabled until the window is.
+std::function<void()> awaits(const char* /*window*/) {
+    return {};
+}
+
+template <typename T> QString lookUp(const TFilteredList<T>& list, bool byName, const QString& key) {
+    typename TFilteredList<T>::TFilteredEnumerator items(
+        &list, [byName, &key](const T& item) { return (byName ? item.Adi : item.Kodu) == key; });
+    QString found;
+    while (items.MoveNext())
+        found = byName ? items.GetCurrent().Kodu : items.GetCurrent().Adi;
+    return found;
+}
+
+} // namespace
+
+TfMainForm::TfMainForm(TDM& dm, QWidget* parent)
+    : QMainWindow(parent)
+    , TBaglantiTest(dm)
+    , dm_(dm) {
+    setObjectName(QStringLiteral("fMainForm"));
     setWindowTitle(QStringLiteral("Korvalis Tezgo 2025"));
+    resize(1280, 1024);
+    buildWindow();
+    buildMenu();
+    buildStatusBar();
+    dm_.Screen = this;
     if (!fMainForm)
         fMainForm = this;
+}
+
+TfMainForm::~TfMainForm() {
+    if (dm_.Screen == this)
+        dm_.Screen = nullptr;
+    if (fMainForm == this)
+        fMainForm = nullptr;
+}
+
+// --- Window -------------------------------------------------------------------------------------
+
+void TfMainForm::buildWindow() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    pMenu = new QWidget(central);
+    pMenu->setObjectName(QStringLiteral("pMenu"));
+    pFis = new QWidget(pMenu);
+    pFis->setObjectName(QStringLiteral("pFis"));
+    auto* fisLayout = new QVBoxLayout(pFis);
+    fisLayout->setContentsMargins(0, 0, 0, 0);
+    lblGarson = new QLabel(pFis);
+    lblGarson->setObjectName(QStringLiteral("lblGarson"));
+    lblGarson->setFont(dialogs::touch::font(14, true));
+    fisLayout->addWidget(lblGarson);
+    fisLayout->addStretch();
+    buildCommandBar();
+    menuLayout_ = new QBoxLayout(QBoxLayout::TopToBottom, pMenu);
+    menuLayout_->setContentsMargins(0, 0, 0, 0);
+    menuLayout_->addWidget(pFis, 1);
+    menuLayout_->addWidget(Pln_Yan);
+
+    Pln_Secenek = new QStackedWidget(central);
+    Pln_Secenek->setObjectName(QStringLiteral("Pln_Secenek"));
+    TabSiparis = new QWidget(Pln_Secenek);
+    TabSiparis->setObjectName(QStringLiteral("TabSiparis"));
+    Tab_Pesin = new QWidget(Pln_Secenek);
+    Tab_Pesin->setObjectName(QStringLiteral("Tab_Pesin"));
+    for (QWidget* page : {TabSiparis, Tab_Pesin}) {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        Pln_Secenek->addWidget(page);
+    }
+
+    mainLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, central);
+    mainLayout_->addWidget(pMenu, 2);
+    mainLayout_->addWidget(Pln_Secenek, 3);
+}
+
+void TfMainForm::buildCommandBar() {
+    Pln_Yan = new QWidget(pMenu);
+    Pln_Yan->setObjectName(QStringLiteral("Pln_Yan"));
+    commandLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, Pln_Yan);
+    commandLayout_->setContentsMargins(0, 0, 0, 0);
+    btnKapat = addButton(QStringLiteral("Terk"), TGuard::none(), [this] { btnKapatClick(); });
+    btnDurum = addButton(QStringLiteral("Durum"), TGuard::cash(), awaits("TFDurum"));
+    btnPosOdemeIste =
+        addButton(QStringLiteral("Pos Ödeme İste"), TGuard::none(), awaits("device payment run"));
+    btnFisListesi =
+        addButton(QStringLiteral("Fiş Listesi"), TGuard::none(), [this] { RefreshSalesScreen(1); });
+    btnParcaliOdeme = addButton(QStringLiteral("Parçalı Ödeme Al"), TGuard::none(), awaits("TFOdemeAl"));
+}
+
+void TfMainForm::buildMenu() {
+    menuBar()->setFont(dialogs::touch::font(13, true));
+    const auto right = TGuard::rightOn;
+    const TGuard none = TGuard::none(), cash = TGuard::cash(), admin = TGuard::admin();
+
+    QMenu* tanimlar = menuBar()->addMenu(QStringLiteral("Tanımlar"));
+    QMenu* sistem = tanimlar->addMenu(QStringLiteral("Sistem İşlemleri"));
+    addCommand(sistem, QStringLiteral("Modul Ayarları"), admin, [this] { TFAyarlar::Open(dm_); });
+    addCommand(sistem, QStringLiteral("Yazıcı Ayarları"), admin, [this] { openModal<TFYazicilar>(); });
+    addCommand(sistem, QStringLiteral("Log Listesi"), right("Tanimlar", "LISTE"), awaits("TFLogListe"));
+    addCommand(sistem, QStringLiteral("Program Tarihi"), admin, [this] { openModal<TFProgTarih>(); });
+    addCommand(sistem, QStringLiteral("Departman Tanımları"), right("Tanimlar", "LISTE"),
+               awaits("TFMasaSalonList"));
+    addCommand(tanimlar, QStringLiteral("Ürün Grup Özellik Tanımları"), right("Urun", "LISTE"),
+               awaits("TfUrunKartListe"));
+
+    Kasiyer1 = menuBar()->addMenu(QStringLiteral("Kasiyer"));
+    Kasiyer1->setObjectName(QStringLiteral("Kasiyer1"));
+    Kasiyer1->menuAction()->setEnabled(false);
+    addCommand(Kasiyer1, QStringLiteral("Müşteri  Bakiye / İşlemleri"), none, awaits("TFMusteriBakiye"));
+    addCommand(Kasiyer1, QStringLiteral("Müşteri Listesi"), none, awaits("TFMusteriListe"));
+    addCommand(Kasiyer1, QStringLiteral("Fiş Detay Listesi"), cash, awaits("TFAcikAdisyonlar"));
+    addCommand(Kasiyer1, QStringLiteral("Satıştaki Ürünler"), right("Urun", "LISTE"),
+               awaits("TFSatistaUrunler"));
+    addCommand(Kasiyer1, QStringLiteral("Kapalı Fiş Değişikliği"), none, awaits("TfFisListe"));
+    QMenu* raporlar = Kasiyer1->addMenu(QStringLiteral("Raporlar"));
+    addCommand(raporlar, QStringLiteral("Detaylı Ürün Satış Analizi  (Adisyon)"), none,
+               awaits("TFSecimliRapor"));
+    addCommand(raporlar, QStringLiteral("Departman Günlük Toplamli Ürün Satıcı ( Adisyon)"), none,
+               awaits("TFSecimliRapor"));
+    addCommand(raporlar, QStringLiteral("Gün Bazında Ürün Satış ve Maliyet Toplamları"),
+               right("Rapor", "RAPOR"), awaits("TFUrun_Top_Mal"));
+    addCommand(raporlar, QStringLiteral("Silinen Fişler"), admin, awaits("TFIadeRap"));
+    addCommand(raporlar, QStringLiteral("Seçimli Rapor Fiş Kasa Hareketleri"), none,
+               awaits("TFKasaAylikRapor"));
+    addCommand(raporlar, QStringLiteral("Seçimli Ürün Raporları"), right("Rapor", "RAPOR"),
+               awaits("TFUrunSecimliRapor"));
+    QMenu* kullaniciRaporlari = Kasiyer1->addMenu(QStringLiteral("Kullanıcı Raporları"));
+    addCommand(kullaniciRaporlari, QStringLiteral("Raporlar"), right("Rapor", "LISTE"), awaits("TFRaporlar"));
+    // The bill on screen is recomputed on the server; the screen is not reloaded.
+    addCommand(Kasiyer1, QStringLiteral("Tutar Hesapla"), none, [this] { dm_.RecalcBill(); });
+    addCommand(Kasiyer1, QStringLiteral("X Raporu PosRaporlu"), cash, awaits("TFXRaporSecimli"));
+
+    menuBar()->addAction(QStringLiteral("Online Destek"), this, &TfMainForm::OnlineDestekClick);
+    menuBar()->addAction(QStringLiteral("Çıkış"), this, &TfMainForm::k1Click);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        menu->setFont(dialogs::touch::font(13));
+}
+
+void TfMainForm::buildStatusBar() {
+    const auto panel = [this](const QString& text) {
+        auto* label = new QLabel(text, statusBar());
+        label->setFont(dialogs::touch::font(11));
+        label->setContentsMargins(8, 0, 8, 0);
+        return label;
+    };
+    statusBar()->addWidget(panel(QStringLiteral("Sirket Kodu")));
+    statusBar()->addWidget(panel(QStringLiteral("Kullanici")));
+    lblKullanici = panel(QString());
+    lblKullanici->setObjectName(QStringLiteral("lblKullanici"));
+    statusBar()->addWidget(lblKullanici, 1);
+    lblTarih = panel(QString());
+    lblSaat = panel(QString());
+    statusBar()->addPermanentWidget(lblTarih);
+    statusBar()->addPermanentWidget(lblSaat);
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, &TfMainForm::showClock);
+    showClock();
+    clock_.start();
+}
+
+void TfMainForm::showClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    lblTarih->setText(now.toString(QStringLiteral("dd.MM.yyyy")));
+    lblSaat->setText(now.toString(QStringLiteral("hh:mm:ss")));
+}
+
+// --- Life cycle -----------------------------------------------------------------------------------
+
+bool TfMainForm::FormShow() {
+    if (Login() < 0)
+        return false;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> monitors;
+    for (const QScreen* screen : screens)
+        monitors.append(screen->geometry());
+    applyPlacement(TWindowPlacement::FromIni(monitors));
+    applyMirroredLayout(TDM::IniRead(Monitor, QStringLiteral("Sag Menu modu"), QStringLiteral("0")) == u"1");
+    Kasiyer1->menuAction()->setEnabled(Bilgiler.KasaYetkisi);
+    TBaglantiTest.start();
+    if (TDM::IniRead(Monitor, QStringLiteral("Sanal Klavye"), QStringLiteral("0")) == u"1")
+        startOnScreenKeyboard();
+    dm_.UserStamp = QStringLiteral("%1: %2:").arg(Bilgiler.KullaniciKodu, Bilgiler.KullaniciAdi);
+    dm_.UserCode = Bilgiler.KullaniciKodu;
+    dm_.IsAdmin = Bilgiler.SysAdmin;
+    lblKullanici->setText(Bilgiler.KullaniciAdi);
+    readProductGridSettings();
+    readSaleSettings();
+    RefreshSalesScreen(1);
+    return true;
+}
+
+int TfMainForm::Login() {
+    TFLogin login(dm_, Bilgiler);
+    if (!login.ConnectAndFill() || dialogs::service().execModal(login) != QDialog::Accepted)
+        return -1;
+    Kasiyer1->menuAction()->setEnabled(Bilgiler.KasaYetkisi);
+    lblGarson->setText(Bilgiler.KullaniciKodu + u'.');
+    return 10;
+}
+
+void TfMainForm::applyPlacement(const TWindowPlacement& placement) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (placement.monitor >= 0 && placement.monitor < screens.size())
+        setScreen(screens[placement.monitor]);
+    QRect bounds = geometry();
+    if (placement.left)
+        bounds.moveLeft(*placement.left);
+    if (placement.top)
+        bounds.moveTop(*placement.top);
+    if (placement.width)
+        bounds.setWidth(*placement.width);
+    if (placement.height)
+        bounds.setHeight(*placement.height);
+    setGeometry(bounds);
+    setWindowFlag(Qt::FramelessWindowHint, placement.frameless);
+    if (placement.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    if (!placement.message.isEmpty())
+        dialogs::service().message(placement.message);
+}
+
+void TfMainForm::applyMirroredLayout(bool mirrored) {
+    // Mirrored: the bill panel on the right, its command bar upright on its left edge.
+    mainLayout_->setDirection(mirrored ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
+    menuLayout_->setDirection(mirrored ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom);
+    commandLayout_->setDirection(mirrored ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
+void TfMainForm::readProductGridSettings() {
+    UrunSutunSayisi =
+        positiveOr(TDM::IniRead(Monitor, QStringLiteral("Urun sutun sayisi"), QStringLiteral("4")), 4);
+    UrunSatirYuksekligi =
+        positiveOr(TDM::IniRead(Monitor, QStringLiteral("Urun satir yuksekligi"), QStringLiteral("70")), 70);
+}
+
+void TfMainForm::readSaleSettings() {
+    const QString genel = QStringLiteral("POS Genel");
+    Bilgiler.HizliSatisDepartmani =
+        dm_.GetSetting(genel, QStringLiteral("Hizli Satis Departmani"), QStringLiteral("22"));
+    Bilgiler.IndirimYuzdesi =
+        dm_.GetSetting(QStringLiteral("Indirim"), QStringLiteral("Indirim Yuzdesi"), QStringLiteral("10"));
+    Bilgiler.IndirimKurali = dm_.GetSetting(genel, QStringLiteral("Indirim Kurali"), QStringLiteral("0"));
+    Bilgiler.Terazivar = dm_.GetSetting(genel, QStringLiteral("Terazivar"), QStringLiteral("1"));
+    Bilgiler.DepartmanKodu = Bilgiler.HizliSatisDepartmani;
+}
+
+void TfMainForm::startOnScreenKeyboard() {
+    const QString program =
+        TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"),
+                     QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\ink\\TabTip.exe"));
+    const bool started = QProcess::startDetached(program, {});
+    TDM::WriteLog(
+        QStringLiteral("Sanal klavye %1: %2")
+            .arg(started ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), program));
+}
+
+void TfMainForm::closeEvent(QCloseEvent* event) {
+    TBaglantiTest.stop();
+    dm_.Connect(false);
+    Garsonlar.clear();
+    Departmanlar.clear();
+    event->accept();
+}
+
+// --- Shared with other windows ------------------------------------------------------------------
+
+void TfMainForm::TouchKey(QWidget* control, const QString& keyCaption) {
+    const auto apply = [&keyCaption](const QString& text) {
+        return keyCaption == u"Sil" ? QString() : text + keyCaption;
+    };
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
+        control = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(apply(edit->text()));
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(apply(memo->toPlainText()));
+}
+
+void TfMainForm::HataAyiklaException(const QString& message) {
+    // A failure while the message is up (a window that cannot paint) is only logged, so that
+    // one fault never stacks message boxes.
+    static bool showing = false;
+    TDM::LogError(message, QStringLiteral("Uygulama"));
+    if (showing)
+        return;
+    const QScopedValueRollback<bool> shown(showing, true);
+    TDM::Info(message);
+}
+
+QString TfMainForm::Bul(int kind, bool byName, const QString& key) const {
+    switch (kind) {
+    case 0:
+        return lookUp(Garsonlar, byName, key);
+    case 1:
+        return lookUp(Departmanlar, byName, key);
+    default:
+        return {};
+    }
+}
+
+// --- Commands -------------------------------------------------------------------------------------
+
+bool TfMainForm::Permits(const TGuard& guard) {
+    switch (guard.kind) {
+    case TGuard::None:
+        return true;
+    case TGuard::Right:
+        if (dm_.HasRight(guard.form, guard.right))
+            return true;
+        TDM::Info(QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır."));
+        return false;
+    case TGuard::Cash:
+        if (Bilgiler.KasaYetkisi)
+            return true;
+        TDM::Info(QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
+        return false;
+    case TGuard::Admin:
+        return dm_.AdminPassword();
+    }
+    return false;
+}
+
+std::function<void()> TfMainForm::guarded(const TGuard& guard, std::function<void()> open) {
+    return [this, guard, open = std::move(open)] {
+        if (Permits(guard) && open)
+            open();
+    };
+}
+
+QAction* TfMainForm::addCommand(QMenu* menu, const QString& caption, const TGuard& guard,
+                                std::function<void()> open) {
+    QAction* action = menu->addAction(caption);
+    action->setEnabled(bool(open));
+    connect(action, &QAction::triggered, this, guarded(guard, std::move(open)));
+    return action;
+}
+
+QPushButton* TfMainForm::addButton(const QString& caption, const TGuard& guard, std::function<void()> open) {
+    auto* button = new QPushButton(caption, Pln_Yan);
+    button->setFont(dialogs::touch::font(13, true));
+    // At least as wide as its caption: the layout never cuts a command's text.
+    button->setMinimumHeight(60);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setEnabled(bool(open));
+    connect(button, &QPushButton::clicked, this, guarded(guard, std::move(open)));
+    commandLayout_->addWidget(button);
+    return button;
+}
+
+template <typename Window> void TfMainForm::openModal() {
+    Window window(dm_);
+    dialogs::service().execModal(window);
+}
+
+void TfMainForm::btnKapatClick() {
+    if (TDM::Confirm(QStringLiteral("Çıkmak istediğinizden emin misiniz ?")))
+        close();
+}
+
+void TfMainForm::k1Click() {
+    if (TDM::Confirm(QStringLiteral("Cikmak istediginizden emin misiniz?")))
+        close();
+}
+
+void TfMainForm::OnlineDestekClick() {
+    const QString address =
+        dm_.GetSetting(QStringLiteral("Sistem"), QStringLiteral("Online Destek Adresi"), QString());
+    const QUrl url = QUrl::fromUserInput(address);
+    // Only a web page is opened: the address is a setting anyone with the settings window can change.
+    if (address.isEmpty() || !url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        TDM::Info(QStringLiteral("Online destek adresi tanımlı değil."));
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }

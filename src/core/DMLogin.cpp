@@ -1,0 +1,60 @@
+#include "DMUnit.h"
+#include "FSifreGir.h"
+#include "platform/dialogs/DialogService.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// SQL that tells whether the text :SIFRE matches the stored hash column: an empty stored value
+// is "no password" and matches only an empty text; a value that is no bcrypt hash matches nothing
+// (crypt would refuse it as a salt).
+QString passwordMatches(const QString& column) {
+    return QStringLiteral("CASE WHEN COALESCE(%1, '') = '' THEN CAST(:SIFRE AS text) = '' "
+                          "WHEN %1 ~ '^\\$2a\\$\\d\\d\\$.{53}$' THEN crypt(:SIFRE, %1) = %1 "
+                          "ELSE false END")
+        .arg(column);
+}
+
+const QString AdminSection = QStringLiteral("Sistem");
+const QString AdminKey = QStringLiteral("Yonetici sifresi");
+
+} // namespace
+
+bool TDM::CheckLogin(const QString& kodu, const QString& sifre) {
+    OpenQ1(QStringLiteral("SELECT 1 FROM korvalis.\"user\" WHERE KODU = :KODU AND ") +
+               passwordMatches("SIFRESI"),
+           {kodu, sifre});
+    const bool found = !Q1.isEmpty();
+    Q1.close();
+    return found;
+}
+
+bool TDM::HasRight(const QString& form, const QString& right) {
+    if (!QYetki.isOpen())
+        QYetki.open();
+    if (!QYetki.locate({QStringLiteral("KODU"), QStringLiteral("FORM"), QStringLiteral("MODUL")},
+                       {UserCode, form, QStringLiteral("A")}))
+        return false;
+    return QYetki.value(right).toBool();
+}
+
+bool TDM::AdminPasswordMatches(const QString& typed) {
+    // Creates the row with an empty value the first time it is asked for.
+    GetSetting(AdminSection, AdminKey, QString());
+    return ScalarVar(QStringLiteral("SELECT ") + passwordMatches("Deger") +
+                         QStringLiteral(" FROM AYAR WHERE Bolum = :BOLUM AND Modul = 'POS' AND Ayar = :AYAR "
+                                        "ORDER BY ID LIMIT 1"),
+                     {typed, AdminSection, AdminKey})
+        .toBool();
+}
+
+bool TDM::AdminPassword() {
+    TFSifreGir prompt;
+    if (dialogs::service().execModal(prompt) != QDialog::Accepted)
+        return false;
+    if (AdminPasswordMatches(prompt.txtPass->text()))
+        return true;
+    Info(QStringLiteral("Yanlis sifre"));
+    return false;
+}

@@ -1,0 +1,504 @@
+#include "FAcikAdisyonlar.h"
+
+#include "DMUnit.h"
+#include "PosOdeme.h"
+#include "TouchParts.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/TouchStyle.h"
+#include "platform/grid/GridError.h"
+#include "platform/grid/GridView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using grid::Format;
+using grid::Summary;
+
+QString TFAcikAdisyonlar::InvoicedFilter;
+
+namespace {
+
+const QString Invoiced = QStringLiteral(" FATURALI=1 AND ");
+
+// Users are joined by their text code; bills carry the waiter as an integer.
+const QString ListHead = QStringLiteral(
+    "SELECT A.ID, D.ADI AS DEPT, A.MASANO, G.ADI AS GARSON, A.TUR, A.MUSTERIKODU, A.MUSTERIADI, A.ODERNO, "
+    "A.INDTOPLAM, A.SERVISTUTAR, A.TOPLAM, A.DEPKODU, A.PTARIH, A.TARIH, A.ASAATI, A.KSAATI, A.ONAKIT, A.OKK, "
+    "A.OTICKET, A.OACIK, A.YTOPLAM, A.ITOPLAM, A.DTOPLAM, A.FaturaETTN, A.OKCCihazNo, A.FATURALI, A.ACIKLAMA, "
+    "A.MUSTERIBAKIYE, A.KREDILI, A.ADISYONNO, A.FISNO, A.ETTN, A.ALAN "
+    "FROM A_Adisyon A LEFT JOIN DEPARTMAN D ON D.KODU = A.DEPKODU "
+    "LEFT JOIN korvalis.\"user\" G ON G.KODU = CAST(A.GARSONKODU AS varchar) WHERE ");
+
+// A bill counts as open by its table number alone; "ZH" is an open table.
+QString openTail() {
+    return TFAcikAdisyonlar::InvoicedFilter +
+           QStringLiteral("(A.MASANO NOT LIKE 'Z%' OR A.MASANO = 'ZH') ORDER BY D.ADI NULLS FIRST, A.MASANO, A.ID");
+}
+
+QString dateTail() {
+    return QStringLiteral("(A.PTARIH >= :BAS AND A.PTARIH < :SON) AND ") + TFAcikAdisyonlar::InvoicedFilter +
+           QStringLiteral(" 1=1 ORDER BY A.TARIH, D.ADI NULLS FIRST, A.MASANO, A.ID");
+}
+
+// Ordered lines (IADEMI 0) and returned lines (1) of one bill; every line is a row of its own.
+const QString LinesSql = QStringLiteral(
+    "SELECT X.IADEMI, X.URUNKODU, U.ADI AS URUNADI, X.ADET, X.BIRIMFIYAT, X.TUTAR, X.ACIKLAMA, "
+    "G.ADI AS GARSONADI, X.SIP, X.PTARIH FROM ("
+    "SELECT ID, FISID, 0 AS IADEMI, URUNKODU, ADET, BIRIMFIYAT, TUTAR, ACIKLAMA, GARSONKODU, SIP, PTARIH "
+    "FROM A_AdsSatir UNION ALL "
+    "SELECT ID, FISID, 1 AS IADEMI, URUNKODU, ADET, BIRIMFIYAT, TUTAR, ACIKLAMA, GARSONKODU, SIP, PTARIH "
+    "FROM A_AdsIade) X "
+    "LEFT JOIN URUN U ON U.KODU = X.URUNKODU "
+    "LEFT JOIN korvalis.\"user\" G ON G.KODU = CAST(X.GARSONKODU AS varchar) "
+    "WHERE X.FISID = :FISID AND X.IADEMI = :IADE ORDER BY X.ID");
+
+const QString NoRight = QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır.");
+const QString NotPossible = QStringLiteral("Adisyona İşlem Yapılamaz");
+
+QPushButton* commandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(dialogs::touch::font(12, true));
+    button->setMinimumHeight(dialogs::touch::ButtonHeight);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QDateEdit* datePicker(QWidget* parent) {
+    auto* picker = new QDateEdit(parent);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    picker->setFont(dialogs::touch::font(12, true));
+    picker->setMinimumHeight(dialogs::touch::ButtonHeight);
+    return picker;
+}
+
+QList<grid::Column> listColumns() {
+    const auto amount = [](const char* field, const char* caption = "", Summary summary = Summary::None) {
+        return grid::Column{.field = QLatin1String(field),
+                            .caption = QString::fromUtf8(caption),
+                            .width = 100,
+                            .format = Format::Amount,
+                            .summary = summary};
+    };
+    const auto text = [](const char* field, const char* caption = "", int width = 100) {
+        return grid::Column{.field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
+    };
+    const auto dateTime = [](const char* field, Format format) {
+        return grid::Column{.field = QLatin1String(field), .width = 140, .format = format};
+    };
+    return {{.field = QStringLiteral("ID"), .width = 70},
+            dateTime("PTARIH", Format::Date),
+            dateTime("TARIH", Format::DateTime),
+            {.field = QStringLiteral("DEPKODU"), .width = 80, .summary = Summary::Count},
+            text("DEPT", "Departman", 140),
+            text("MASANO", "Masa", 80),
+            text("GARSON", "Garson", 120),
+            amount("INDTOPLAM", "Indirim", Summary::Sum),
+            amount("SERVISTUTAR", "Servis", Summary::Sum),
+            amount("TOPLAM", "Satış Toplam", Summary::Sum),
+            dateTime("ASAATI", Format::DateTime),
+            dateTime("KSAATI", Format::DateTime),
+            amount("ONAKIT", "", Summary::Sum),
+            amount("OKK", "", Summary::Sum),
+            amount("OTICKET", "", Summary::Sum),
+            amount("MUSTERIBAKIYE", "", Summary::Sum),
+            amount("OACIK", "", Summary::Sum),
+            text("TUR", "Tur", 80),
+            text("OKCCihazNo", "", 120),
+            text("FaturaETTN", "", 160),
+            text("ALAN", "eAdisyon", 120),
+            text("ADISYONNO"),
+            text("MUSTERIKODU", "M. Kodu"),
+            text("MUSTERIADI", "Musteri Adi", 180),
+            text("ODERNO"),
+            amount("YTOPLAM"),
+            amount("ITOPLAM"),
+            amount("DTOPLAM"),
+            text("FATURALI", "", 80),
+            text("ACIKLAMA", "", 200),
+            {.field = QStringLiteral("KREDILI"), .width = 80, .format = Format::Check},
+            text("FISNO")};
+}
+
+QList<grid::Column> lineColumns() {
+    return {{.field = QStringLiteral("SIP"), .caption = QStringLiteral("Siparis?"), .width = 80,
+             .format = Format::Check},
+            {.field = QStringLiteral("URUNKODU"), .caption = QStringLiteral("U.Kodu")},
+            {.field = QStringLiteral("URUNADI"), .caption = QStringLiteral("Urun Adi"), .width = 220},
+            {.field = QStringLiteral("ADET"), .caption = QStringLiteral("Adet"), .format = Format::Quantity},
+            {.field = QStringLiteral("BIRIMFIYAT"), .caption = QStringLiteral("B.Fiyat"), .format = Format::Amount},
+            {.field = QStringLiteral("TUTAR"), .caption = QStringLiteral("Tutar"), .format = Format::Amount},
+            {.field = QStringLiteral("GARSONADI"), .caption = QStringLiteral("Garson"), .width = 140},
+            {.field = QStringLiteral("ACIKLAMA"), .caption = QStringLiteral("Aciklama"), .width = 200},
+            {.field = QStringLiteral("PTARIH"), .format = Format::Date}};
+}
+
+// The e-bill column on green and the device column on the hot-tracking colour, wherever they hold
+// more than blanks.
+std::optional<grid::CellStyle> markedCell(const db::DataSet& dataSet, int rawRow, const grid::Column& column) {
+    QColor background;
+    if (column.field == u"ALAN")
+        background = QColor(0, 128, 0);
+    else if (column.field == u"OKCCihazNo")
+        background = QApplication::palette().color(QPalette::Link);
+    else
+        return std::nullopt;
+    const int field = dataSet.fieldIndex(column.field);
+    if (field < 0 || dataSet.rawValue(rawRow, field).toString().trimmed().isEmpty())
+        return std::nullopt;
+    return grid::CellStyle{grid::styles::get(grid::styles::Content).font, Qt::white, background};
+}
+
+void tellGridError(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const grid::GridError& e) {
+        TDM::Info(e.message());
+    }
+}
+
+} // namespace
+
+TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* parent)
+    : QDialog(parent)
+    , QAdsAcik(dm.Conn)
+    , QAdsAcikDetay(dm.Conn, LinesSql)
+    , PC(new QStackedWidget(this))
+    , dm_(dm)
+    , bilgiler_(bilgiler) {
+    setWindowTitle(QStringLiteral("Fiş Listesi"));
+    if (dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0")) == u"1")
+        InvoicedFilter = Invoiced;
+
+    T1 = buildListPage();
+    T2 = buildLinesPage();
+    PC->addWidget(T1);
+    PC->addWidget(T2);
+    buildGridMenu();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(PC);
+    setMinimumSize(800, 600);
+}
+
+QWidget* TFAcikAdisyonlar::buildListPage() {
+    auto* page = new QWidget(this);
+    BtnTarihHepsi = commandButton(QStringLiteral("Tarih. Tüm Fişler"), page);
+    dtBas = datePicker(page);
+    dtSon = datePicker(page);
+    btnFisDetayi = commandButton(QStringLiteral("Fis Detayi"), page);
+    BTN_YAZDIR = commandButton(QStringLiteral("Yazdır"), page);
+    BTN_YAZDIR->setEnabled(false); // the print-layout chooser is not built yet
+    BtnPavoIade = commandButton(QStringLiteral("Pavo İade Yap"), page);
+    btnCancel = commandButton(QStringLiteral("Kapat"), page);
+    lblsecenek = new QLabel(page);
+    lblsecenek->setFont(dialogs::touch::font(12, true));
+
+    GRIDDBTV1 = new grid::GridView(page);
+    GRIDDBTV1->setColumns(listColumns());
+    GRIDDBTV1->setKeyField(QStringLiteral("ID"));
+    GRIDDBTV1->setFilterRowVisible(true);
+    GRIDDBTV1->setIncrementalSearch(true);
+    GRIDDBTV1->setRowHeight(35);
+    GRIDDBTV1->setHeaderHeight(30);
+    GRIDDBTV1->setCellStyler(markedCell);
+    GRIDDBTV1->setDataSet(&QAdsAcik);
+
+    connect(BtnTarihHepsi, &QPushButton::clicked, this, &TFAcikAdisyonlar::BtnTarihHepsiClick);
+    connect(btnFisDetayi, &QPushButton::clicked, this, &TFAcikAdisyonlar::btnFisDetayiClick);
+    connect(BtnPavoIade, &QPushButton::clicked, this, &TFAcikAdisyonlar::BtnPavoIadeClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(BtnTarihHepsi);
+    bar->addWidget(dtBas);
+    bar->addWidget(dtSon);
+    bar->addWidget(btnFisDetayi);
+    bar->addWidget(BTN_YAZDIR);
+    bar->addWidget(BtnPavoIade);
+    bar->addStretch(1);
+    bar->addWidget(btnCancel);
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(touchparts::titlePanel(QStringLiteral("Acik Fişler"), page), 1);
+    heading->addWidget(lblsecenek);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(heading);
+    layout->addLayout(bar);
+    layout->addWidget(GRIDDBTV1, 1);
+    return page;
+}
+
+QWidget* TFAcikAdisyonlar::buildLinesPage() {
+    auto* page = new QWidget(this);
+    btnT1eDon = commandButton(QStringLiteral("Listeye Dön"), page);
+    btnSiparisEdilen = commandButton(QStringLiteral("Siparis edilenler"), page);
+    btnIadeEdilen = commandButton(QStringLiteral("Iade edilenler"), page);
+    btnFisSil = commandButton(QStringLiteral("Fişi Sil"), page);
+    BTN_KapaliAdisyonGeriAl = commandButton(QStringLiteral("Kapalı Fişi Geri Al"), page);
+    lineMode_ = new QButtonGroup(page);
+    for (QPushButton* mode : {btnSiparisEdilen, btnIadeEdilen}) {
+        mode->setCheckable(true);
+        lineMode_->addButton(mode, mode == btnIadeEdilen ? 1 : 0);
+    }
+
+    DETAYDBTV1 = new grid::GridView(page);
+    DETAYDBTV1->setColumns(lineColumns());
+    DETAYDBTV1->setDataSet(&QAdsAcikDetay);
+
+    connect(btnT1eDon, &QPushButton::clicked, this, [this] { PC->setCurrentWidget(T1); });
+    connect(lineMode_, &QButtonGroup::idClicked, this, &TFAcikAdisyonlar::ShowLines);
+    connect(btnFisSil, &QPushButton::clicked, this, &TFAcikAdisyonlar::btnFisSilClick);
+    connect(BTN_KapaliAdisyonGeriAl, &QPushButton::clicked, this, &TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick);
+
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* button : {btnT1eDon, btnSiparisEdilen, btnIadeEdilen, btnFisSil, BTN_KapaliAdisyonGeriAl})
+        bar->addWidget(button);
+    bar->addStretch(1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(DETAYDBTV1, 1);
+    return page;
+}
+
+void TFAcikAdisyonlar::buildGridMenu() {
+    GridMenu = new QMenu(this);
+    GridMenu->addAction(QStringLiteral("Fiş Detayi (fiş içeriği ve silme işlemleri)"), this,
+                        &TFAcikAdisyonlar::btnFisDetayiClick);
+    GridMenu->addAction(QStringLiteral("Fiş Yazdır (Adisyon Fişi)"), this, &TFAcikAdisyonlar::FisYazdirClick);
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"))->setEnabled(false); // print-layout chooser not built
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, &TFAcikAdisyonlar::ExcelClick);
+    GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"))
+        ->addAction(QStringLiteral("Listeyi Kaydet"), this, &TFAcikAdisyonlar::ListeyiKaydetClick);
+    GRIDDBTV1->setPopupMenu(GridMenu);
+}
+
+void TFAcikAdisyonlar::Open(TDM& dm, const TBilgiler& bilgiler) {
+    TFAcikAdisyonlar window(dm, bilgiler);
+    window.FormShow();
+    window.setWindowState(Qt::WindowMaximized);
+    dialogs::service().execModal(window);
+}
+
+void TFAcikAdisyonlar::FormShow() {
+    if (!bilgiler_.KasaYetkisi)
+        BtnPavoIade->hide();
+    // A layout file that cannot be read is told; the list opens with its design layout.
+    tellGridError([this] { GRIDDBTV1->restoreLayout(LayoutFile); });
+    PC->setCurrentWidget(T1);
+    const QDate today = dm_.Clock().date();
+    dtBas->setDate(today);
+    dtSon->setDate(today);
+    openList(openTail(), {});
+    if (TDM::IniRead(QStringLiteral("Odeme"), QStringLiteral("Pavo Iyade Entegrasyonu"), QStringLiteral("0")) == u"0")
+        BtnPavoIade->hide();
+}
+
+void TFAcikAdisyonlar::openList(const QString& tail, const db::Values& params) {
+    QAdsAcik.close();
+    QAdsAcik.setSql(ListHead + tail);
+    QAdsAcik.setParams(params);
+    QAdsAcik.open();
+}
+
+void TFAcikAdisyonlar::done(int result) {
+    QAdsAcik.close();
+    QAdsAcikDetay.close();
+    QDialog::done(result);
+}
+
+void TFAcikAdisyonlar::applyShift(bool shiftHeld) {
+    if (dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0")) == u"1")
+        InvoicedFilter = shiftHeld ? QString() : Invoiced;
+}
+
+void TFAcikAdisyonlar::keyPressEvent(QKeyEvent* event) {
+    // Shift lifts the invoiced-only limit for the queries run while it is held.
+    if (event->modifiers().testFlag(Qt::ShiftModifier))
+        applyShift(true);
+    QDialog::keyPressEvent(event);
+}
+
+void TFAcikAdisyonlar::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ShiftModifier))
+        applyShift(false);
+    QDialog::keyReleaseEvent(event);
+}
+
+int TFAcikAdisyonlar::currentBillId() const {
+    return int(GRIDDBTV1->currentKey().toInt64());
+}
+
+QString TFAcikAdisyonlar::currentText(const QString& field) const {
+    if (GRIDDBTV1->currentKey().isNull())
+        return {};
+    return QAdsAcik.text(field);
+}
+
+bool TFAcikAdisyonlar::HasCurrentRow() {
+    QString message;
+    if (GRIDDBTV1->recordCount() == 0)
+        message = QStringLiteral("Secili Kayit Yok");
+    if (currentText(QStringLiteral("ID")).isEmpty())
+        message += QStringLiteral("Kayit Yok");
+    if (message.isEmpty())
+        return true;
+    TDM::Info(message);
+    return false;
+}
+
+void TFAcikAdisyonlar::BtnTarihHepsiClick() {
+    const QDate bas = dtBas->date();
+    const QDate son = dtSon->date();
+    if (son < bas) {
+        dialogs::service().message(QStringLiteral("Başlangıç tarihi bitiş tarihinden büyük olamaz."));
+        return;
+    }
+    // The grid is detached while the rows load, so that it does not redraw row by row.
+    GRIDDBTV1->clearFilter();
+    GRIDDBTV1->hide();
+    GRIDDBTV1->setDataSet(nullptr);
+    {
+        const auto reattach = qScopeGuard([this] {
+            GRIDDBTV1->setFilterActive(true);
+            GRIDDBTV1->setDataSet(&QAdsAcik);
+            GRIDDBTV1->show();
+            GRIDDBTV1->setFocus();
+        });
+        openList(dateTail(), {bas, son.addDays(1)});
+    }
+    lblsecenek->setText(bas.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
+                        son.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Tüm Adisyon Listesi"));
+    GRIDDBTV1->clearFilter();
+}
+
+void TFAcikAdisyonlar::btnFisDetayiClick() {
+    if (!HasCurrentRow())
+        return;
+    detailBillId_ = currentBillId();
+    btnSiparisEdilen->setChecked(true);
+    ShowLines(0);
+    PC->setCurrentWidget(T2);
+}
+
+void TFAcikAdisyonlar::ShowLines(int iade) {
+    QAdsAcikDetay.close();
+    QAdsAcikDetay.setParam(QStringLiteral("FISID"), detailBillId_);
+    QAdsAcikDetay.setParam(QStringLiteral("IADE"), iade);
+    QAdsAcikDetay.open();
+}
+
+bool TFAcikAdisyonlar::deletionNeedsPassword(int adisyonId) {
+    return dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_AdsSatir WHERE FISID = :ID"), {adisyonId}) != 0 ||
+           dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_AdsIade WHERE FISID = :ID"), {adisyonId}) != 0;
+}
+
+void TFAcikAdisyonlar::btnFisSilClick() {
+    const int adisyonId = detailBillId_;
+    if (TPosOdeme::RunningFor(adisyonId)) {
+        TDM::Info(TPosOdeme::BusyMessage(adisyonId));
+        return;
+    }
+    // A bill with lines or returned lines needs the administrator password, an empty one does not.
+    if (deletionNeedsPassword(adisyonId) && !dm_.AdminPassword())
+        return;
+    if (!TDM::Confirm(QStringLiteral("Adisyonu silmek istediginizden emin misiniz?")))
+        return;
+    const QString reason =
+        dialogs::service().inputBox(QStringLiteral("Adisyon sil"), QStringLiteral("Adisyon silinme nedenini giriniz"),
+                                    QString());
+    // The reason goes into the archive with the bill: both happen, or neither.
+    bool deleted = false;
+    {
+        db::Transaction unit(dm_.Conn);
+        dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET ACIKLAMA = left(:ACIKLAMA, 250) WHERE ID = :ID"),
+                    {reason, adisyonId});
+        deleted = dm_.DeleteBill(adisyonId);
+        if (deleted)
+            unit.commit();
+    }
+    TDM::Info(deleted ? QStringLiteral("Adisyon silindi") : QStringLiteral("Adisyon silinirken bir hata oluştu"));
+    dm_.RequeryKeep(QAdsAcik, QStringLiteral("ID"));
+    PC->setCurrentWidget(T1);
+}
+
+void TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick() {
+    if (!dm_.AdminPassword() || !HasCurrentRow() || QAdsAcik.eof())
+        return;
+    const int adisyonId = currentBillId();
+    // Only a closed bill is reopened, as the database has it now.
+    const QString closed = QStringLiteral("ID = :ID AND KSAATI IS NOT NULL AND MASANO LIKE 'Z%'");
+    if (dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE ") + closed, {adisyonId}) == 0) {
+        TDM::Info(NotPossible);
+        return;
+    }
+    if (!TDM::Confirm(QStringLiteral("Adisyonu geri almak istediginizden emin misiniz?")))
+        return;
+    db::Query reopen(dm_.Conn, QStringLiteral("UPDATE A_Adisyon SET MASANO = substr(MASANO, 2), KSAATI = NULL, "
+                                              "ACIKLAMA = 'Kapalı Adisyon Geri Alındı' WHERE ") +
+                                   closed);
+    reopen.setParam(QStringLiteral("ID"), adisyonId);
+    if (reopen.execute() == 0)
+        TDM::Info(NotPossible);
+    dm_.RequeryKeep(QAdsAcik, QStringLiteral("ID"));
+    PC->setCurrentWidget(T1);
+}
+
+void TFAcikAdisyonlar::FisYazdirClick() {
+    if (HasCurrentRow())
+        dm_.QueueBillSlip(currentBillId());
+}
+
+void TFAcikAdisyonlar::BtnPavoIadeClick() {
+    if (!bilgiler_.KasaYetkisi) {
+        TDM::Info(QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
+        return;
+    }
+    if (currentText(QStringLiteral("ETTN")).trimmed().isEmpty()) {
+        TDM::Info(QStringLiteral("Adisyon cihaza gönderilmemiş."));
+        return;
+    }
+    const QString cihazNo = currentText(QStringLiteral("OKCCihazNo")).trimmed();
+    if (cihazNo.isEmpty()) {
+        TDM::Info(QStringLiteral("İade işlemi için cihaz bilgisi bulunamadı."));
+        return;
+    }
+    const int adisyonId = currentBillId();
+    if (TPosOdeme::RunningFor(adisyonId)) {
+        TDM::Info(TPosOdeme::BusyMessage(adisyonId));
+        return;
+    }
+    const int exitCode = TPosOdeme::RunRefund(adisyonId, cihazNo);
+    if (exitCode != 0) {
+        TDM::Info(QStringLiteral("İade başarısız. (Kod %1)").arg(exitCode));
+        return;
+    }
+    TDM::Info(QStringLiteral("İade işlemi tamamlandı."));
+    dm_.Requery(QAdsAcik, QStringLiteral("ID"), adisyonId);
+}
+
+void TFAcikAdisyonlar::ExcelClick() {
+    if (!dm_.HasRight(QStringLiteral("Urun"), QStringLiteral("YAZDIR"))) {
+        TDM::Info(NoRight);
+        return;
+    }
+    dm_.ExportGridToXls(*GRIDDBTV1);
+}
+
+void TFAcikAdisyonlar::ListeyiKaydetClick() {
+    tellGridError([this] { GRIDDBTV1->storeLayout(LayoutFile); });
+}

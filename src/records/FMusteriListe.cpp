@@ -1,0 +1,192 @@
+#include "FMusteriListe.h"
+
+#include "FMusteriIsl.h"
+#include "KeyPreview.h"
+
+#include "core/DMUnit.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/grid/CardView.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AllCustomers = QStringLiteral("SELECT * FROM A_Musteri ORDER BY Unvan ASC, ID ASC");
+// LIKE wildcards typed into the search field keep their meaning; a backslash is plain text.
+const QString SearchCustomers =
+    QStringLiteral("SELECT * FROM A_Musteri WHERE Unvan ILIKE :ARA ESCAPE '' OR Kodu ILIKE :ARA ESCAPE '' "
+                   "ORDER BY Unvan ASC, ID ASC");
+
+TListSpec customerListSpec() {
+    TListSpec spec;
+    spec.table = QStringLiteral("A_Musteri");
+    spec.newRecord = {{TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("EKLE")}};
+    spec.show = {{TListStep::RowSilent}, {}};
+    spec.remove = {{TListStep::Row, TListStep::Lock, TListStep::Guards, TListStep::Right, TListStep::Confirm},
+                   {QStringLiteral("Tanimlar"), QStringLiteral("SIL")}};
+    spec.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("YAZDIR")}};
+    spec.excel = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Tanimlar"), QStringLiteral("RAPOR")}};
+    spec.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
+    spec.guardField = QStringLiteral("Kodu");
+    spec.guards = {
+        {QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE MUSTERIKODU = :KODU"),
+         QStringLiteral("-Hareketi Var Hareketlerini Silin /")},
+        {QStringLiteral("SELECT COUNT(*) FROM A_MusIslem WHERE KODU = :KODU"),
+         QStringLiteral("-Müşteri Hareketi Var Hareketlerini Silin /")},
+    };
+    spec.reportName = QStringLiteral("Musteri Listesi");
+    spec.anyModule = true;
+    spec.layoutFile = QStringLiteral("CariListe.grid");
+    return spec;
+}
+
+grid::CardItem item(const char* field, bool newLine = true, bool visible = true) {
+    grid::CardItem card;
+    card.column.field = QLatin1String(field);
+    card.column.visible = visible;
+    card.newLine = newLine;
+    return card;
+}
+
+} // namespace
+
+TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
+    : TRecordListWindow(dm, customerListSpec(), parent)
+    , QMusteriListe(dm.Conn)
+    , K_(new grid::CardView(this))
+    , Edit1(new QLineEdit(this))
+    , btn_Klavye(records::commandButton(QStringLiteral("Klavye Aç"), this))
+    , btn_Liste(records::commandButton(QStringLiteral("Tüm Liste"), this))
+    , btn_Paket(records::commandButton(QStringLiteral("Paket Müşteriler"), this))
+    , Btn_Ekle(records::commandButton(QStringLiteral("Yeni Kayıt"), this))
+    , BTN_GOSTER(records::commandButton(QStringLiteral("Göster"), this))
+    , BTN_SEC(records::commandButton(QStringLiteral("F6 Seç Kapat"), this))
+    , BTN_YAZDIR(records::commandButton(QStringLiteral("F12 Yazdır"), this))
+    , btn_kapat(records::commandButton(QStringLiteral("Kapat"), this))
+    , GridMenu(new QMenu(this)) {
+    setObjectName(QStringLiteral("TFMusteriListe"));
+    setWindowTitle(QStringLiteral("Müşteri Listesi"));
+
+    K_->setObjectName(QStringLiteral("K_"));
+    K_->setItems({item("ID"), item("Grup", false), item("Kodu", false), item("Unvan"), item("Adres1"),
+                  item("Adres2"), item("Adres3"), item("Adres4"), item("TEL"), item("TEL1", false), item("TEL2"),
+                  item("TEL3", false), item("TEL4", false, false), item("VD"), item("VDNO", false),
+                  item("NOTE", false), item("MAIL", false), item("KULLANICI", true, false),
+                  item("SonTarihKullanici", true, false)});
+    K_->setCardWidth(300);
+    K_->setAutoCardWidth(true);
+    K_->setIncrementalSearch(true);
+    K_->setFilterBoxVisible(true);
+    K_->setFilterActive(true);
+    K_->setNavigatorVisible(true);
+    setView(K_, &QMusteriListe);
+    buildMenu();
+    K_->setPopupMenu(GridMenu);
+
+    BTN_SEC->setVisible(false);
+    BTN_YAZDIR->setEnabled(PrintAvailable());
+    btn_Klavye->setFocusPolicy(Qt::NoFocus);
+    using records::asCommand;
+    connect(btn_Liste, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
+    connect(btn_Paket, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
+    connect(Btn_Ekle, &QPushButton::clicked, this, asCommand([this] { NewCommand(); }));
+    connect(BTN_GOSTER, &QPushButton::clicked, this, asCommand([this] { ShowCommand(); }));
+    connect(BTN_SEC, &QPushButton::clicked, this, asCommand([this] { BTN_SECClick(); }));
+    connect(BTN_YAZDIR, &QPushButton::clicked, this, asCommand([this] { PrintCommand(); }));
+    connect(btn_kapat, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_Klavye, &QPushButton::clicked, this, [] {
+        records::startTouchKeyboard(
+            QStringLiteral("C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe"));
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, asCommand([this] { Edit1Change(); }));
+    keys()->bindEnter(Edit1, [this] { K_->setFocus(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Edit1, 1);
+    top->addWidget(btn_Klavye);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {btn_Liste, btn_Paket, Btn_Ekle, BTN_GOSTER, BTN_SEC})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(BTN_YAZDIR);
+    buttons->addWidget(btn_kapat);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(K_, 1);
+    layout->addLayout(buttons);
+    resize(1000, 700);
+}
+
+void TFMusteriListe::buildMenu() {
+    using records::asCommand;
+    GridMenu->addAction(QStringLiteral("Yeni Kayıt"), this, asCommand([this] { NewCommand(); }));
+    GridMenu->addAction(QStringLiteral("Göster"), this, asCommand([this] { ShowCommand(); }));
+    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this, asCommand([this] { DeleteCommand(); }));
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, asCommand([this] { PrintCommand(); }))
+        ->setEnabled(PrintAvailable());
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, asCommand([this] { ExcelCommand(); }));
+    QMenu* helpers = GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"));
+    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this, asCommand([this] { LockResetCommand(); }));
+    helpers->addAction(QStringLiteral("Listeyi Kaydet"), this, asCommand([this] { StoreLayoutCommand(); }));
+}
+
+void TFMusteriListe::Open(TDM& dm, QWidget* parent) {
+    TFMusteriListe list(dm, parent);
+    list.TumListeClick();
+    dialogs::service().execModal(list);
+}
+
+std::optional<TSecilenMusteri> TFMusteriListe::ChooseForBill(TDM& dm, int adisyonId, QWidget* parent) {
+    TFMusteriListe list(dm, parent);
+    list.TumListeClick();
+    list.BTN_SEC->setVisible(true);
+    list.Mode = QStringLiteral("OdemeAl");
+    list.AdisyonId = adisyonId;
+    dialogs::service().execModal(list);
+    return list.Secilen;
+}
+
+void TFMusteriListe::TumListeClick() { Reload(AllCustomers, {}, true); }
+
+void TFMusteriListe::Edit1Change() {
+    Reload(SearchCustomers, {u'%' + Edit1->text() + u'%'}, false);
+}
+
+void TFMusteriListe::BTN_SECClick() {
+    if (CurrentId().isEmpty())
+        return;
+    SecilenKodu = CurrentText(QStringLiteral("Kodu"));
+    if (AdisyonId <= 0 || SecilenKodu.isEmpty())
+        return;
+    if (Mode == u"MainPaketCariSec") {
+        writeIntoBill();
+        accept();
+    } else if (Mode == u"OdemeAl") {
+        writeIntoBill();
+        Secilen = TSecilenMusteri{SecilenKodu, CurrentText(QStringLiteral("Unvan")), CurrentText(QStringLiteral("VD")),
+                                  CurrentText(QStringLiteral("VDNO"))};
+        accept();
+    } else if (Mode == u"Fatura") {
+        accept();
+    }
+}
+
+void TFMusteriListe::writeIntoBill() {
+    // Written at once, before the payment: the bill keeps the customer even if it is not paid.
+    const QString unvan = CurrentText(QStringLiteral("Unvan"));
+    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET FADRESI = :FADRESI, MUSTERIKODU = :MUSTERIKODU, "
+                               "MUSTERIADI = :MUSTERIADI, FVD = :FVD, FVDNO = :FVDNO, FUNVANI = :FUNVANI "
+                               "WHERE ID = :ID"),
+                {CurrentText(QStringLiteral("Adres1")), SecilenKodu, unvan, CurrentText(QStringLiteral("VD")),
+                 CurrentText(QStringLiteral("VDNO")), unvan, AdisyonId});
+}
+
+std::unique_ptr<TRecordEditWindow> TFMusteriListe::CreateEditor() { return std::make_unique<TFMusteriIsl>(dm_, this); }
+
+void TFMusteriListe::PrepareNewRecord(TRecordEditWindow& editor) {
+    static_cast<TFMusteriIsl&>(editor).TXTGrup->setText(QStringLiteral("PAKET"));
+}

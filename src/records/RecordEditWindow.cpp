@@ -1,0 +1,438 @@
+#include "RecordEditWindow.h"
+
+#include "KeyPreview.h"
+
+#include "core/DMUnit.h"
+#include "core/MainForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/DialogService.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString ShowCaption = QStringLiteral("Göster");
+const QString EditCaption = QStringLiteral("Duzenle");
+const QString NoKey = QStringLiteral("0");
+
+QString textOf(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
+        return spin->text();
+    return {};
+}
+
+// Column names are the program's own; the few that are SQL keywords are stored quoted.
+QString sqlName(const QString& column) {
+    static const QStringList keywords = {QStringLiteral("LIMIT"), QStringLiteral("USER"), QStringLiteral("ORDER"),
+                                         QStringLiteral("GROUP"), QStringLiteral("OFFSET")};
+    return keywords.contains(column, Qt::CaseInsensitive) ? u'"' + column + u'"' : column;
+}
+
+bool hasStoredKey(const QString& idText) {
+    const QString id = idText.trimmed();
+    return !id.isEmpty() && id != NoKey;
+}
+
+QLineEdit* infoBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+// --- Fields ---------------------------------------------------------------------------------------
+
+TRecordField TRecordField::text(const QString& column, QLineEdit* edit, int typedLength, int savedLength) {
+    edit->setMaxLength(typedLength);
+    return {column,
+            [edit, typedLength](const db::Value& stored) {
+                // A stored text longer than the typing limit (written by another program) is
+                // shown whole, so that saving the record does not cut it.
+                const QString text = stored.toString();
+                edit->setMaxLength(std::max<int>(typedLength, int(text.size())));
+                edit->setText(text);
+            },
+            [edit, typedLength] {
+                edit->setMaxLength(typedLength);
+                edit->clear();
+            },
+            [edit, savedLength]() -> db::Value {
+                return savedLength > 0 ? edit->text().left(savedLength) : edit->text();
+            }};
+}
+
+TRecordField TRecordField::check(const QString& column, QCheckBox* box) {
+    return {column, [box](const db::Value& stored) { box->setChecked(stored.toBool()); },
+            [box] { box->setChecked(false); }, [box]() -> db::Value { return box->isChecked() ? 1 : 0; }};
+}
+
+TRecordField TRecordField::insertOnly(const QString& column, const db::Value& value) {
+    return {column, nullptr, nullptr, [value] { return value; }, false};
+}
+
+TRecordField TRecordEditWindow::creationStampField() const {
+    return TRecordField::text(QStringLiteral("KULLANICI"), TXTKULLANICI, 70, 70);
+}
+
+TRecordField TRecordEditWindow::editStampField() const {
+    return TRecordField::text(QStringLiteral("SonTarihKullanici"), txtSonTarihKullanici, 70, 70);
+}
+
+TRecordField TRecordEditWindow::lockField() const {
+    QLineEdit* box = TXTMODU;
+    return {QStringLiteral("MODU"), [box](const db::Value& stored) { box->setText(stored.toString()); },
+            [box] { box->clear(); }, []() -> db::Value { return 0; }};
+}
+
+TRecordField TRecordEditWindow::codeField(const QString& column, QLineEdit* edit, int typedLength,
+                                          int savedLength) {
+    TRecordField field = TRecordField::text(column, edit, typedLength, savedLength);
+    field.value = [this, typed = field.value]() -> db::Value {
+        return SabitKodu.isEmpty() ? typed() : db::Value(SabitKodu);
+    };
+    return field;
+}
+
+// --- Window ---------------------------------------------------------------------------------------
+
+TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordSpec spec, QWidget* parent)
+    : QDialog(parent)
+    , TXTID(infoBox(QStringLiteral("TXTID"), this))
+    , TXTMODU(infoBox(QStringLiteral("TXTMODU"), this))
+    , TXTKULLANICI(infoBox(QStringLiteral("TXTKULLANICI"), this))
+    , txtSonTarihKullanici(infoBox(QStringLiteral("txtSonTarihKullanici"), this))
+    , BtnYeni(spec.hasNewCommand ? records::commandButton(spec.newButton, this) : nullptr)
+    , BtnKaydet(records::commandButton(spec.saveButton, this))
+    , BtnDuzelt(records::commandButton(spec.editButton, this))
+    , BtnKapat(records::commandButton(spec.closeButton, this))
+    , dm_(dm)
+    , spec_(std::move(spec))
+    , captionButton_(new QToolButton(this))
+    , recordPanel_(new QWidget(this))
+    , commandBar_(new QWidget(this))
+    , commandLayout_(new QHBoxLayout(commandBar_))
+    , keys_(new TKeyPreview(*this)) {
+    // The record panel: a header with the mode caption that opens the record information.
+    auto* details = new QWidget(recordPanel_);
+    auto* form = new QFormLayout(details);
+    form->addRow(QStringLiteral("ID"), TXTID);
+    form->addRow(QStringLiteral("MODU"), TXTMODU);
+    form->addRow(QStringLiteral("KULLANICI"), TXTKULLANICI);
+    form->addRow(QStringLiteral("SonTarihKullanici"), txtSonTarihKullanici);
+    details->setVisible(false);
+    captionButton_->setObjectName(QStringLiteral("KayitBilgisi"));
+    captionButton_->setCheckable(true);
+    captionButton_->setFocusPolicy(Qt::NoFocus);
+    captionButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    captionButton_->setArrowType(Qt::RightArrow);
+    captionButton_->setText(ShowCaption);
+    connect(captionButton_, &QToolButton::toggled, details, [this, details](bool open) {
+        details->setVisible(open);
+        captionButton_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    });
+    auto* panelLayout = new QVBoxLayout(recordPanel_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(captionButton_);
+    panelLayout->addWidget(details);
+
+    commandLayout_->setContentsMargins(0, 0, 0, 0);
+    const auto command = [](void (TRecordEditWindow::*run)(), TRecordEditWindow* window) {
+        return records::asCommand([window, run] { (window->*run)(); });
+    };
+    if (BtnYeni) {
+        commandLayout_->addWidget(BtnYeni);
+        connect(BtnYeni, &QPushButton::clicked, this, command(&TRecordEditWindow::NewCommand, this));
+    }
+    for (QPushButton* button : {BtnKaydet, BtnDuzelt, BtnKapat})
+        commandLayout_->addWidget(button);
+    connect(BtnKaydet, &QPushButton::clicked, this, command(&TRecordEditWindow::SaveCommand, this));
+    connect(BtnDuzelt, &QPushButton::clicked, this, command(&TRecordEditWindow::EditCommand, this));
+    connect(BtnKapat, &QPushButton::clicked, this, &TRecordEditWindow::reject);
+    if (spec_.previewKeys) {
+        if (BtnYeni)
+            keys_->bind(Qt::Key_F2, command(&TRecordEditWindow::NewCommand, this));
+        keys_->bind(Qt::Key_F5, command(&TRecordEditWindow::SaveCommand, this));
+        keys_->bind(Qt::Key_F8, command(&TRecordEditWindow::EditCommand, this));
+    }
+}
+
+void TRecordEditWindow::addCommandButton(QPushButton* button) {
+    commandLayout_->insertWidget(commandLayout_->indexOf(BtnKapat), button);
+}
+
+QString TRecordEditWindow::ModeCaption() const { return captionButton_->text(); }
+
+void TRecordEditWindow::setMode(Mode mode) {
+    KayitModu = mode;
+    captionButton_->setText(mode == Show ? ShowCaption : mode == Edit ? EditCaption : spec_.newCaption);
+}
+
+// --- Operations -----------------------------------------------------------------------------------
+
+void TRecordEditWindow::NewRecord() {
+    setMode(New);
+    for (const TRecordField& field : fields_)
+        if (field.clear)
+            field.clear();
+    TXTID->setText(spec_.newId);
+    txtSonTarihKullanici->clear();
+    TXTKULLANICI->setText(records::auditStamp(dm_));
+    TXTMODU->setText(QStringLiteral("1"));
+    SabitKodu.clear();
+    SetNewDefaults();
+}
+
+void TRecordEditWindow::ShowRecord(const QString& id) {
+    setMode(Show);
+    SabitKodu.clear();
+    TXTID->clear();
+    for (const TRecordField& field : fields_)
+        if (field.clear)
+            field.clear();
+    const std::optional<int> key = records::keyOf(id);
+    if (!key)
+        return;
+    db::Query& row = dm_.QKAYITGOSTER;
+    row.setSql(QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(spec_.table));
+    row.setParams({*key});
+    row.open();
+    if (!row.isEmpty()) {
+        TXTID->setText(row.text(QStringLiteral("ID")));
+        for (const TRecordField& field : fields_)
+            if (field.show)
+                field.show(row.value(field.column));
+    }
+    row.close();
+}
+
+bool TRecordEditWindow::CheckNotLocked() { return records::checkNotLocked(dm_, spec_.table, TXTID->text()); }
+
+bool TRecordEditWindow::Validate() {
+    QString message;
+    for (const TRequiredField& required : RequiredFields)
+        if (textOf(required.control).isEmpty())
+            message += required.message;
+    if (message.isEmpty())
+        return true;
+    TDM::Info(message);
+    return false;
+}
+
+bool TRecordEditWindow::CheckUnique() {
+    const int id = records::keyOf(TXTID->text()).value_or(-1);
+    for (const TCodeCheck& check : CodeChecks) {
+        db::Query count(dm_.Conn, check.sql);
+        for (const QString& name : count.paramNames())
+            count.setParam(name, name.compare(u"ID", Qt::CaseInsensitive) == 0 ? db::Value(id)
+                                                                              : db::Value(textOf(check.code)));
+        count.open();
+        const int clashes = count.isEmpty() ? 0 : count.value(0).toInt();
+        if (clashes <= (KayitModu == New ? check.allowedNew : check.allowedEdit))
+            continue;
+        if (check.plainMessage)
+            dialogs::service().message(check.message);
+        else
+            TDM::Info(check.message);
+        if (check.focusCode)
+            check.code->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TRecordEditWindow::CheckInUse() {
+    SabitKodu.clear();
+    const QString code = textOf(InUseCode);
+    for (const QString& sql : InUseQueries) {
+        if (dm_.ScalarInt(sql, {code}) != 0) {
+            SabitKodu = code;
+            return;
+        }
+    }
+}
+
+QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
+    db::Query stored(dm_.Conn, QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(spec_.table));
+    stored.setParams({id});
+    stored.open();
+    if (stored.isEmpty())
+        return {};
+    const QList<const TRecordField*> written = writtenFields(true);
+    QString text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        if (!written[i]->compared)
+            continue;
+        const QString before = stored.text(written[i]->column);
+        const QString after = values.value(i).toString();
+        if (before != after)
+            text += spec_.changePiece.arg(written[i]->column, before, after);
+    }
+    return text;
+}
+
+// --- Commands -------------------------------------------------------------------------------------
+
+void TRecordEditWindow::NewCommand() {
+    if (!dm_.HasRight(spec_.rightForm, QStringLiteral("EKLE"))) {
+        TDM::Info(spec_.newRefusal);
+        return;
+    }
+    if (KayitModu == Show)
+        NewRecord();
+}
+
+void TRecordEditWindow::EditCommand() {
+    if (!dm_.HasRight(spec_.rightForm, QStringLiteral("YENILE"))) {
+        TDM::Info(spec_.editRefusal);
+        return;
+    }
+    if (spec_.checksLock && !CheckNotLocked())
+        return;
+    const std::optional<int> id = records::keyOf(TXTID->text());
+    if (KayitModu != Show || !hasStoredKey(TXTID->text()) || !id)
+        return;
+    if (spec_.setsLock && !lockForEdit(*id))
+        return;
+    try {
+        ShowRecord(QString::number(*id));
+        CheckInUse();
+    } catch (...) {
+        if (spec_.setsLock)
+            records::setLock(dm_, spec_.table, *id, 0);
+        throw;
+    }
+    setMode(Edit);
+    txtSonTarihKullanici->setText(records::auditStamp(dm_));
+    if (spec_.setsLock)
+        TXTMODU->setText(QStringLiteral("1"));
+    if (EditFocus)
+        EditFocus->setFocus();
+}
+
+bool TRecordEditWindow::lockForEdit(int id) {
+    // One conditional statement: of two terminals starting an edit at once only one marks the row.
+    db::Query lock(dm_.Conn, QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1")
+                                 .arg(spec_.table));
+    lock.setParams({id});
+    if (lock.execute() == 1)
+        return true;
+    const bool exists = dm_.QueryExists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(spec_.table), {id});
+    TDM::Info(exists ? records::LockedMessage : records::RecordGoneMessage);
+    return false;
+}
+
+void TRecordEditWindow::SaveCommand() {
+    if (KayitModu == Show) {
+        if (!spec_.savedMessage.isEmpty())
+            TDM::Info(spec_.savedMessage);
+        return;
+    }
+    if (!PreCheck() || !Validate() || !CheckUnique())
+        return;
+    const std::optional<int> saved = writeRecord();
+    if (!saved)
+        return;
+    // Saved and committed: what follows only shows it.
+    TXTID->setText(QString::number(*saved));
+    setMode(Show);
+    SabitKodu.clear();
+    if (ListDataSet)
+        dm_.Requery(*ListDataSet, QStringLiteral("ID"), *saved);
+    if (spec_.reloadAfterSave)
+        ShowRecord(TXTID->text());
+}
+
+std::optional<int> TRecordEditWindow::writeRecord() {
+    const bool update = KayitModu == Edit;
+    const QList<const TRecordField*> written = writtenFields(update);
+    db::Values values;
+    for (const TRecordField* field : written)
+        values.append(field->value());
+    try {
+        const bool logging = update && spec_.logsChanges &&
+                             dm_.GetSetting(QStringLiteral("Adisyon"), QStringLiteral("LogKaydet"),
+                                            QStringLiteral("1")) == u"1";
+        const std::optional<int> key = records::keyOf(TXTID->text());
+        db::Transaction work(dm_.Conn);
+        const QString change = logging && key ? ChangeText(*key, values) : QString();
+        db::Query& statement = dm_.QKAYITEKLE;
+        statement.setSql(update ? updateSql() : insertSql());
+        for (qsizetype i = 0; i < written.size(); ++i)
+            statement.setParam(written[i]->column, values[i]);
+        int id = 0;
+        if (update) {
+            statement.setParam(QStringLiteral("ID"), key ? db::Value(*key) : db::Value());
+            if (statement.execute() == 0) {
+                TDM::Info(records::RecordGoneMessage);
+                return std::nullopt;
+            }
+            id = *key;
+        } else {
+            statement.open();
+            id = statement.value(QStringLiteral("ID")).toInt();
+            statement.close();
+        }
+        if (!change.isEmpty())
+            dm_.AddLog(QString::number(id), QStringLiteral("DUZENLE"), spec_.table, dm_.UserStamp, change);
+        work.commit();
+        return id;
+    } catch (const std::exception& error) {
+        // Rolled back: the window keeps its mode and the typed values.
+        TfMainForm::HataAyiklaException(QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+QList<const TRecordField*> TRecordEditWindow::writtenFields(bool update) const {
+    QList<const TRecordField*> written;
+    for (const TRecordField& field : fields_)
+        if (field.value && (field.inUpdate || !update))
+            written.append(&field);
+    return written;
+}
+
+QString TRecordEditWindow::insertSql() const {
+    QStringList columns;
+    QStringList params;
+    for (const TRecordField* field : writtenFields(false)) {
+        columns.append(sqlName(field->column));
+        params.append(u':' + field->column);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
+        .arg(spec_.table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+QString TRecordEditWindow::updateSql() const {
+    QStringList sets;
+    for (const TRecordField* field : writtenFields(true))
+        sets.append(sqlName(field->column) + QStringLiteral(" = :") + field->column);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID").arg(spec_.table, sets.join(QStringLiteral(", ")));
+}
+
+void TRecordEditWindow::reject() {
+    if (KayitModu != Show) {
+        if (!TDM::Confirm(spec_.closeQuestion))
+            return;
+        const std::optional<int> id = records::keyOf(TXTID->text());
+        if (KayitModu == Edit && spec_.setsLock && id)
+            records::runCommand([this, id] { records::setLock(dm_, spec_.table, *id, 0); });
+    }
+    QDialog::reject();
+}

@@ -1,0 +1,176 @@
+#include "RecordListWindow.h"
+
+#include "KeyPreview.h"
+#include "RecordEditWindow.h"
+
+#include "core/DMUnit.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/grid/DataView.h"
+
+#include <QGuiApplication>
+#include <QScopeGuard>
+
+std::function<void(const TRecordListWindow::PrintRequest&)> TRecordListWindow::PrintChooser;
+
+TRecordListWindow::TRecordListWindow(TDM& dm, TListSpec spec, QWidget* parent)
+    : QDialog(parent)
+    , dm_(dm)
+    , spec_(std::move(spec))
+    , keys_(spec_.previewKeys ? new TKeyPreview(*this) : nullptr) {}
+
+void TRecordListWindow::setView(grid::DataView* view, db::Query* query) {
+    view_ = view;
+    query_ = query;
+    view_->setKeyField(QStringLiteral("ID"));
+    view_->setDataSet(query_);
+}
+
+QString TRecordListWindow::CurrentText(const QString& field) const {
+    if (!query_->isOpen() || query_->eof())
+        return {};
+    return query_->text(field);
+}
+
+QString TRecordListWindow::CurrentId() const { return CurrentText(QStringLiteral("ID")); }
+
+bool TRecordListWindow::HasCurrentRow() {
+    if (!CurrentId().isEmpty() && view_->recordCount() > 0)
+        return true;
+    TDM::Info(spec_.noRowMessage);
+    return false;
+}
+
+bool TRecordListWindow::CheckNotLocked() { return records::checkNotLocked(dm_, spec_.table, CurrentId()); }
+
+bool TRecordListWindow::CheckDeleteAllowed() {
+    const QString code = CurrentText(spec_.guardField);
+    QString message;
+    for (const TUsageGuard& guard : spec_.guards) {
+        db::Query count(dm_.Conn, guard.sql);
+        for (const QString& name : count.paramNames())
+            count.setParam(name, code);
+        count.open();
+        if (!count.isEmpty() && count.value(0).toInt() > 0)
+            message += guard.message;
+    }
+    if (message.isEmpty())
+        return true;
+    TDM::Info(message);
+    return false;
+}
+
+bool TRecordListWindow::passes(const TListCommand& command) {
+    for (const TListStep step : command.steps) {
+        switch (step) {
+        case TListStep::Row:
+            if (!HasCurrentRow())
+                return false;
+            break;
+        case TListStep::RowSilent:
+            if (CurrentId().isEmpty() || view_->recordCount() == 0)
+                return false;
+            break;
+        case TListStep::Lock:
+            if (!CheckNotLocked())
+                return false;
+            break;
+        case TListStep::Guards:
+            if (!CheckDeleteAllowed())
+                return false;
+            break;
+        case TListStep::Right:
+            if (!command.right.form.isEmpty() && !dm_.HasRight(command.right.form, command.right.right)) {
+                TDM::Info(command.refusal);
+                return false;
+            }
+            break;
+        case TListStep::Confirm:
+            if (!TDM::Confirm(spec_.deleteQuestion))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+void TRecordListWindow::openEditor(TRecordEditWindow& editor) {
+    editor.ListDataSet = query_;
+    dialogs::service().execModal(editor);
+    view_->setFocus();
+}
+
+void TRecordListWindow::NewCommand() {
+    if (!passes(spec_.newRecord))
+        return;
+    const std::unique_ptr<TRecordEditWindow> editor = CreateEditor();
+    editor->NewRecord();
+    PrepareNewRecord(*editor);
+    openEditor(*editor);
+}
+
+void TRecordListWindow::ShowCommand() {
+    if (!passes(spec_.show))
+        return;
+    const std::unique_ptr<TRecordEditWindow> editor = CreateEditor();
+    editor->ShowRecord(CurrentId());
+    openEditor(*editor);
+}
+
+void TRecordListWindow::DeleteCommand() {
+    if (!passes(spec_.remove))
+        return;
+    dm_.DeleteWithLog(spec_.table, QStringLiteral("ID"), dm_.UserStamp, CurrentId());
+    query_->requery();
+    view_->setFocus();
+}
+
+void TRecordListWindow::LockResetCommand() {
+    if (!passes(spec_.lockReset))
+        return;
+    const std::optional<int> id = records::keyOf(CurrentId());
+    if (!id)
+        return;
+    records::setLock(dm_, spec_.table, *id, 0);
+    dm_.Requery(*query_, QStringLiteral("ID"), *id);
+}
+
+void TRecordListWindow::PrintCommand() {
+    if (!PrintChooser || !passes(spec_.print))
+        return;
+    PrintChooser({spec_.reportName, spec_.anyModule, *query_, *view_, this});
+}
+
+void TRecordListWindow::ExcelCommand() {
+    if (passes(spec_.excel))
+        dm_.ExportGridToXls(*view_);
+}
+
+void TRecordListWindow::StoreLayoutCommand() { view_->storeLayout(spec_.layoutFile); }
+
+void TRecordListWindow::RestoreLayout() {
+    if (!spec_.layoutFile.isEmpty())
+        view_->restoreLayout(spec_.layoutFile);
+}
+
+void TRecordListWindow::Reload(const QString& sql, const db::Values& params, bool focusView) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this, focusView] {
+        QGuiApplication::restoreOverrideCursor();
+        if (focusView)
+            view_->setFocus();
+    });
+    view_->clearFilter();
+    query_->close();
+    query_->setSql(sql);
+    query_->setParams(params);
+    query_->open();
+}
+
+void TRecordListWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (layoutRestored_)
+        return;
+    layoutRestored_ = true;
+    records::runCommand([this] { RestoreLayout(); });
+}

@@ -1,0 +1,64 @@
+#include "RecordParts.h"
+
+#include "core/DMUnit.h"
+#include "core/MainForm.h"
+#include "platform/dialogs/TouchStyle.h"
+
+#include <QProcess>
+#include <QPushButton>
+
+namespace records {
+
+std::optional<int> keyOf(const QString& idText) {
+    bool ok = false;
+    const int id = idText.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+bool checkNotLocked(TDM& dm, const QString& table, const QString& idText) {
+    const QString id = idText.trimmed();
+    if (id.isEmpty() || id == u"0")
+        return true;
+    const std::optional<int> key = keyOf(id);
+    if (!key)
+        return true;
+    if (dm.ScalarStr(QStringLiteral("SELECT MODU FROM %1 WHERE ID = :ID").arg(table), {*key}) != u"1")
+        return true;
+    TDM::Info(LockedMessage);
+    return false;
+}
+
+int setLock(TDM& dm, const QString& table, int id, int modu) {
+    db::Query lock(dm.Conn, QStringLiteral("UPDATE %1 SET MODU = :MODU WHERE ID = :ID").arg(table));
+    lock.setParams({modu, id});
+    return lock.execute();
+}
+
+QString auditStamp(TDM& dm) {
+    return dm.UserStamp + u' ' + dm.Clock().date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        TfMainForm::HataAyiklaException(QString::fromUtf8(error.what()));
+    }
+}
+
+QPushButton* commandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(dialogs::touch::font(12, true));
+    button->setMinimumSize(dialogs::touch::ButtonWidth, dialogs::touch::ButtonHeight);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void startTouchKeyboard(const QString& defaultPath) {
+    const QString program = TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"), defaultPath);
+    const bool started = QProcess::startDetached(program, {});
+    TDM::WriteLog(QStringLiteral("Sanal klavye %1: %2")
+                      .arg(started ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), program));
+}
+
+} // namespace records

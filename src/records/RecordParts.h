@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QWidget;
+class TDM;
+
+// Pieces the record edit windows and the record list windows share.
+namespace records {
+
+inline const QString NoRightMessage = QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır.");
+inline const QString LockedMessage = QStringLiteral("Kayıt şu anda başka bir kullanıcı tarafından İşlem Modunda!");
+// A record that another terminal deleted while it was on this screen.
+inline const QString RecordGoneMessage =
+    QStringLiteral("Kayıt bulunamadı. Başka bir kullanıcı tarafından silinmiş olabilir.");
+
+// The key of a record shown as text; none for an empty or unreadable text.
+std::optional<int> keyOf(const QString& idText);
+
+// The edit lock of a row: false, after telling the user, when another terminal (or this window)
+// has marked it. An empty ID and "0" pass without reading anything, and so does a missing row.
+bool checkNotLocked(TDM& dm, const QString& table, const QString& idText);
+// Sets the row's MODU; the number of rows changed.
+int setLock(TDM& dm, const QString& table, int id, int modu);
+
+// The audit stamp of the columns KULLANICI and SonTarihKullanici: the user stamp and today.
+QString auditStamp(TDM& dm);
+
+// Runs a command of a window; an error it raises ends the command and is logged and shown.
+void runCommand(const std::function<void()>& command);
+// The same, as the action of a button, menu item or key.
+inline std::function<void()> asCommand(std::function<void()> command) {
+    return [command = std::move(command)] { runCommand(command); };
+}
+
+// A touch-sized command button that never acts as the window's default button.
+QPushButton* commandButton(const QString& caption, QWidget* parent);
+
+// "Klavye Aç": starts the on-screen keyboard named in the INI file ([Sistem] "Sanal Klavye Yolu",
+// written with defaultPath when missing); the start is logged.
+inline const QString TouchKeyboardPath =
+    QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\ink\\TabTip.exe");
+void startTouchKeyboard(const QString& defaultPath = TouchKeyboardPath);
+
+} // namespace records

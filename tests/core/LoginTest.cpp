@@ -1,0 +1,199 @@
+#include "SignInFixture.h"
+#include "core/FLogin.h"
+#include "core/FSifreGir.h"
+#include "core/MainForm.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using dialogs::ScriptedDialogs;
+
+namespace {
+
+QPushButton* key(TFLogin& login, const QString& caption) {
+    for (QPushButton* k : login.keypad)
+        if (k->text() == caption)
+            return k;
+    return nullptr;
+}
+
+void press(TFLogin& login, const QStringList& captions) {
+    for (const QString& caption : captions)
+        QTest::mouseClick(key(login, caption), Qt::LeftButton);
+}
+
+} // namespace
+
+class Login : public SignInFixture {
+protected:
+    void SetUp() override {
+        SignInFixture::SetUp();
+        addUser("2", "Kasiyer Ayşe", "1234", 1, 0);
+        addUser("3", "Kasiyer Ayşe", "9999");
+        addUser("4", "Boş Şifre", std::nullopt);
+        addUser("5", "Boş Metin", "");
+        addUser("1", "Yönetici", "admin123", 1, 1);
+        admin.exec(
+            QStringLiteral("INSERT INTO korvalis.\"user\" (KODU, ADI, SIFRESI) VALUES ('6', 'Düz', 'duz')"));
+    }
+};
+
+TEST_F(Login, PasswordIsCheckedForTheChosenUsersCode) {
+    signInAs(QString());
+    struct Case {
+        const char* kodu;
+        const char* typed;
+        bool signsIn;
+    } cases[] = {
+        {"2", "1234", true},  {"2", "12345", false}, {"2", "", false},
+        {"3", "1234", false}, // same name, the other user's password
+        {"3", "9999", true},  {"4", "", true},       {"4", "x", false},
+        {"5", "", true},      {"5", "x", false},     {"1", "ADMIN123", false},
+        {"6", "duz", false}, // a stored text that is no hash never matches
+        {"9", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dm.CheckLogin(QString::fromUtf8(c.kodu), QString::fromUtf8(c.typed)), c.signsIn)
+            << c.kodu << " / " << c.typed;
+    EXPECT_FALSE(dm.Q1.isOpen());
+}
+
+TEST_F(Login, WindowListsUsersByNameAndSignsInWithTheKeypad) {
+    TBilgiler bilgiler;
+    TFLogin login(dm, bilgiler);
+    ScriptedDialogs script;
+    script.expectInfo();
+    ASSERT_TRUE(login.ConnectAndFill());
+    QStringList shown, codes;
+    for (int i = 0; i < login.List_GarsonSec->count(); ++i) {
+        shown << login.List_GarsonSec->item(i)->text();
+        codes << login.List_GarsonSec->item(i)->data(Qt::UserRole).toString();
+    }
+    EXPECT_EQ(shown,
+              QStringList({"Boş Metin", "Boş Şifre", "Düz", "Kasiyer Ayşe", "Kasiyer Ayşe", "Yönetici"}));
+    EXPECT_EQ(codes, QStringList({"5", "4", "6", "2", "3", "1"}));
+    EXPECT_EQ(login.List_GarsonSec->currentRow(), 0);
+
+    login.show();
+    login.List_GarsonSec->setCurrentRow(3);
+    press(login, {"1", "/"});
+    EXPECT_EQ(login.txtPass->text(), QStringLiteral("1/"));
+    press(login, {"Sil", "9", "9", "9", "9"});
+    QTest::mouseClick(login.btnGiris, Qt::LeftButton);
+    EXPECT_EQ(script.texts(), QStringList({"Yanlis sifre girdiniz."}));
+    EXPECT_TRUE(login.isVisible()) << "a wrong password leaves the window open";
+
+    press(login, {"Sil", "1", "2", "3", "4"});
+    QTest::keyClick(login.txtPass, Qt::Key_Return);
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_EQ(bilgiler.KullaniciAdi, QStringLiteral("Kasiyer Ayşe"));
+    EXPECT_EQ(bilgiler.KullaniciKodu, QStringLiteral("2"));
+    EXPECT_TRUE(bilgiler.KasaYetkisi);
+    EXPECT_FALSE(bilgiler.SysAdmin);
+}
+
+TEST_F(Login, UnreachableServerIsLoggedWithoutPasswordAndEndsTheProgram) {
+    writeDatabaseIni(QStringLiteral("host=127.0.0.1 port=1 dbname=yok user=tezgo password=gizli-parola-77"));
+    TfMainForm mainForm(dm);
+    ScriptedDialogs script;
+    script.expectInfo();
+    EXPECT_FALSE(mainForm.FormShow());
+    EXPECT_FALSE(mainForm.isVisible());
+    ASSERT_EQ(script.shown().size(), 1u);
+    const QString prefix = QStringLiteral("Hata, Veritabanina baglanilamadi.<br>");
+    EXPECT_TRUE(script.texts()[0].startsWith(prefix)) << script.texts()[0].toStdString();
+    EXPECT_GT(script.texts()[0].size(), prefix.size()) << "the server's error is shown";
+
+    QFile log(ini::homePath(QStringLiteral("Tezgo.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(text.count(u'\n'), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("port=1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("gizli-parola-77"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("password"))) << text.toStdString();
+}
+
+TEST_F(Login, RightsNeedTheUsersRowForTheGroupAndAreReadUntilReconnect) {
+    admin.execScript(QStringLiteral(
+        "INSERT INTO korvalis.yetki (MODUL, KODU, FORM, LISTE, RAPOR, YAZDIR) VALUES "
+        "('A', '2', 'Rapor', 0, 1, NULL), ('B', '2', 'Urun', 1, 1, 1), ('A', '7', 'Tanimlar', 1, 1, 1);"));
+    signInAs(QStringLiteral("2"));
+    struct Case {
+        const char* form;
+        const char* right;
+        bool granted;
+    } cases[] = {
+        {"Rapor", "RAPOR", true},     {"Rapor", "LISTE", false}, {"Rapor", "YAZDIR", false}, // Null
+        {"rapor", "RAPOR", false},    {"Urun", "LISTE", false}, // another program's row
+        {"Tanimlar", "LISTE", false},                           // another user's row
+        {"Musteri", "LISTE", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dm.HasRight(QLatin1String(c.form), QLatin1String(c.right)), c.granted)
+            << c.form << "/" << c.right;
+
+    admin.exec(QStringLiteral(
+        "INSERT INTO korvalis.yetki (MODUL, KODU, FORM, LISTE) VALUES ('A', '2', 'Musteri', 1)"));
+    EXPECT_FALSE(dm.HasRight(QStringLiteral("Musteri"), QStringLiteral("LISTE")))
+        << "rights are kept until reconnect";
+    dm.Connect(false);
+    dm.Connect(true);
+    EXPECT_TRUE(dm.HasRight(QStringLiteral("Musteri"), QStringLiteral("LISTE")));
+}
+
+TEST_F(Login, AdministratorPasswordIsCheckedAgainstItsHash) {
+    signInAs(QStringLiteral("1"));
+    const auto store = [this](const char* sql) {
+        admin.exec(QStringLiteral("DELETE FROM AYAR"));
+        if (sql)
+            admin.exec(QStringLiteral("INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES "
+                                      "('Sistem', 'POS', 'Yonetici sifresi', %1)")
+                           .arg(QLatin1String(sql)));
+    };
+    struct Case {
+        const char* stored; // SQL of the stored value; nullptr: no row
+        const char* typed;
+        bool confirm;
+        bool passes;
+    } cases[] = {
+        {nullptr, "", true, true},
+        {"''", "", true, true},
+        {"''", "x", true, false},
+        {"NULL", "", true, true},
+        {"crypt('gizli', gen_salt('bf'))", "gizli", true, true},
+        {"crypt('gizli', gen_salt('bf'))", "Gizli", true, false},
+        {"crypt('gizli', gen_salt('bf'))", "gizli ", true, false},
+        {"crypt('gizli', gen_salt('bf'))", "gizli", false, false},
+        {"'gizli'", "gizli", true, false}, // kept in clear: never compared
+    };
+    for (const Case& c : cases) {
+        store(c.stored);
+        ScriptedDialogs script;
+        script.expectModal([&c](QDialog& window) {
+            auto& prompt = dynamic_cast<TFSifreGir&>(window);
+            QTest::keyClicks(prompt.txtPass, QString::fromUtf8(c.typed));
+            if (c.confirm)
+                QTest::keyClick(prompt.txtPass, Qt::Key_Return);
+            else
+                QTest::mouseClick(prompt.btnVazgec, Qt::LeftButton);
+        });
+        if (c.confirm && !c.passes)
+            script.expectInfo();
+        EXPECT_EQ(dm.AdminPassword(), c.passes) << c.stored << " / " << c.typed;
+        if (c.confirm && !c.passes) {
+            EXPECT_EQ(script.texts().last(), QStringLiteral("Yanlis sifre"));
+        }
+    }
+    store(nullptr);
+    ScriptedDialogs script;
+    script.expectModal([](QDialog& window) { window.accept(); });
+    EXPECT_TRUE(dm.AdminPassword());
+    EXPECT_EQ(dm.ScalarStr(QStringLiteral(
+                  "SELECT Deger FROM AYAR WHERE Bolum = 'Sistem' AND Ayar = 'Yonetici sifresi'")),
+              QString())
+        << "the missing row is created empty";
+    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM AYAR")), 1);
+}
