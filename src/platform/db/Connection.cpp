@@ -113,9 +113,13 @@ void Connection::connect() {
     }
     const QByteArray info = conninfo_.toUtf8();
     const QByteArray timeout = QByteArray::number(connectTimeout_);
-    const char* keys[] = {"dbname", "options", "client_encoding", "application_name", "connect_timeout", nullptr};
-    const char* values[] = {info.constData(), "-c DateStyle=ISO,DMY", "UTF8", "Korvalis Tezgo 2025",
-                            connectTimeout_ > 0 ? timeout.constData() : nullptr, nullptr};
+    // TCP keep-alives and a send time-out: a silently dropped network ends a query in seconds
+    // instead of holding the screen for minutes.
+    const char* keys[] = {"dbname",          "options",         "client_encoding",     "application_name",
+                          "keepalives",      "keepalives_idle", "keepalives_interval", "keepalives_count",
+                          "tcp_user_timeout", "connect_timeout", nullptr};
+    const char* values[] = {info.constData(), "-c DateStyle=ISO,DMY", "UTF8", "Korvalis Tezgo 2025", "1", "5", "2",
+                            "3", "15000", connectTimeout_ > 0 ? timeout.constData() : nullptr, nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
