@@ -1,6 +1,8 @@
 #include "TezgoApplication.h"
 #include "core/DMUnit.h"
+#include "core/LinePriceChange.h"
 #include "core/MainForm.h"
+#include "records/FUrunFiyatDegis.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+
+    // The record windows live above the core: the core reaches them through these hooks.
+    SetLinePriceChange(&TFUrunFiyatDegis::Open);
 
     TDM dataModule;
     TfMainForm mainForm(dataModule);

@@ -625,7 +625,7 @@ void TFOdemeAl::PavoClick() {
     if (!links.DevicePayment)
         return;
     bilgiler_.AdisyonId = AdisyonId;
-    links.DevicePayment();
+    links.DevicePayment(AdisyonId);
     reject();
 }
 

@@ -33,9 +33,9 @@ public:
         // TfMainForm.NotifyAdDisplay: the advertising display, told when a discount starts (False)
         // and ends (True).
         std::function<void(bool flag)> NotifyAdDisplay;
-        // TfMainForm.BtnPavoMasaOdemeAlClick, run after the window made its bill the bill on screen.
-        // "POS Ödeme İste " stays hidden without it.
-        std::function<void()> DevicePayment;
+        // The device payment of the bill (TPosOdeme::BtnPavoMasaOdemeAlClick), run after the window
+        // made its bill the bill on screen. "POS Ödeme İste " stays hidden without it.
+        std::function<void(int adisyonId)> DevicePayment;
         // The customer list as the chooser of the window's bill: it writes the customer into the
         // bill and then calls SetCustomer. "Müşteri Listesi" is disabled without it.
         std::function<void(TFOdemeAl& window, int adisyonId)> ChooseCustomer;
@@ -81,8 +81,9 @@ public:
     void IndirimIptalClick();
     // "O&deme Al" (tag 0) and "Hesap Fişi Yazdır" (tag 2).
     void btnYazdirClick(int tag);
-    // Checks the amounts and books the payment, the customer-account movement, the room-account
-    // transfer and the close in one transaction; false leaves the bill as it was.
+    // Checks the amounts and books the payment, the customer-account movement, the production slip
+    // of pending lines, the room-account transfer and the close in one transaction. False leaves
+    // the bill as it was, only its totals recomputed.
     bool CompletePayment();
     // The bill slip after a completed payment, as the INI key says: none, asked, or queued.
     void SendSlipAfterPayment();

@@ -1,8 +1,10 @@
 #include "PaymentFixture.h"
 #include "platform/grid/GridView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLibrary>
 #include <QPushButton>
@@ -58,6 +60,61 @@ TEST_F(Payment, LoadsTheBillItsLinesAndTellsAMissingBill) {
     EXPECT_EQ(empty->OdemeAdsDetayData->controller().currentRow(), -1);
     empty->FiyatYazClick();
     EXPECT_EQ(script.shown().size(), 1u);
+}
+
+TEST_F(Payment, OpenShowsTheBillModallyUnderItsNumber) {
+    const int id = newBill({{"U1", "1", "10"}});
+    script.expectModal([id](QDialog& dialog) {
+        auto& window = static_cast<TFOdemeAl&>(dialog);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Fiş No: %1").arg(id));
+        EXPECT_EQ(window.AdisyonId, id);
+        EXPECT_EQ(window.OdemeAdsDetayData->recordCount(), 1);
+        window.btnKapat->click();
+        EXPECT_EQ(window.AdisyonId, 0);
+    });
+    EXPECT_EQ(TFOdemeAl::Open(dm, screen.Bilgiler, id), QDialog::Rejected);
+}
+
+TEST_F(Payment, TheCustomerAreaCommands) {
+    const int id = newBill({{"U1", "1", "10"}});
+    dm.ExecPos(
+        QStringLiteral("UPDATE A_Adisyon SET FADRESI = 'Moda', FVD = 'Kadıköy', FUNVANI = 'Deneme Ltd' "
+                       "WHERE ID = :ID"),
+        {id});
+    auto window = open(id);
+    window->BtnCariSil->click();
+    EXPECT_EQ(
+        row(QStringLiteral("SELECT FADRESI, MUSTERIKODU, MUSTERIADI, FVD, FVDNO, FUNVANI FROM A_Adisyon "
+                           "WHERE ID = :ID"),
+            {id}),
+        QStringLiteral("||Perakende satış||11111111111|"));
+    EXPECT_EQ(QStringList(
+                  {window->TxAMUSTERIKODU->text(), window->TxAMUSTERIADI->text(), window->TxtFVDNO->text()}),
+              QStringList({"", "Perakende satış", "11111111111"}));
+
+    // The tax or ID number is checked when the focus leaves it.
+    for (const char* number :
+         {"", "11111111111", "1234567890", "12345678901", "22222222222", "123", "123456789012"}) {
+        window->TxtFVDNO->setText(QString::fromLatin1(number));
+        const bool refused = std::string_view(number).size() == 3 || std::string_view(number).size() == 12;
+        dialogs::ScriptedDialogs local;
+        if (refused)
+            local.expectInfo();
+        QFocusEvent leave(QEvent::FocusOut);
+        QApplication::sendEvent(window->TxtFVDNO, &leave);
+        EXPECT_EQ(local.texts(),
+                  refused ? QStringList{html(QStringLiteral("11 haneli TC kimlik numarası yazılmalıdır."))}
+                          : QStringList())
+            << number;
+    }
+
+    TDM::IniWrite(QStringLiteral("Odeme"),
+                  QStringLiteral("Eadsiyon Gidince EadisyonYazdir (0:HAYIR,1:SOR,2:GÖNDER)"),
+                  QStringLiteral("2"));
+    window->BtnAdisyonYaz->click();
+    EXPECT_EQ(
+        row(QStringLiteral("SELECT COUNT(*) FROM A_YazimKuyrugu WHERE AdisyonID = :ID AND Tur = 4"), {id}),
+        QStringLiteral("1"));
 }
 
 TEST_F(Payment, AKindButtonPutsTheWholeTotalOnItsKindAndZeroesTheOthers) {
@@ -214,7 +271,11 @@ TEST_F(Payment, TheSettingsShownWithTheWindowAndTheDevicePayment) {
     const int id = newBill({{"U1", "1", "20"}});
     dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET INDORAN = 5 WHERE ID = :ID"), {id});
     int devicePayments = 0;
-    TFOdemeAl::links.DevicePayment = [&] { ++devicePayments; };
+    int devicePaid = 0;
+    TFOdemeAl::links.DevicePayment = [&](int adisyonId) {
+        ++devicePayments;
+        devicePaid = adisyonId;
+    };
     for (const char* on : {"0", "1"}) {
         TDM::IniWrite(QStringLiteral("Odeme"), QStringLiteral("Indirim Goster"), QString::fromLatin1(on));
         TDM::IniWrite(QStringLiteral("Odeme"), QStringLiteral("Pavo Entegrasyonu"), QString::fromLatin1(on));
@@ -232,7 +293,8 @@ TEST_F(Payment, TheSettingsShownWithTheWindowAndTheDevicePayment) {
     window->show();
     window->Btn_Pavo->click();
     EXPECT_EQ(devicePayments, 1);
-    EXPECT_EQ(screen.Bilgiler.AdisyonId, id) << "the device pays the window's bill";
+    EXPECT_EQ(devicePaid, id);
+    EXPECT_EQ(screen.Bilgiler.AdisyonId, id) << "the window's bill becomes the bill on screen";
     EXPECT_FALSE(window->isVisible());
 
     dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E1' WHERE ID = :ID"), {id});

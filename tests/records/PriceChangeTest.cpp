@@ -57,7 +57,8 @@ TEST_F(PriceChange, TheNewPriceIsMeasuredAgainstTheProductsPriceInFixedPoint) {
         {"1", "10", "1.10", "0,98", "İndirim oranı %10 değerini aşamaz!"},
         {"1", "12,5", "8", "7", nullptr},
         {"1", "12,5", "8", "6,99", "İndirim oranı %13 değerini aşamaz!"},
-        {"1", "0", "100", "1", nullptr}, // a limit of 0 is no limit
+        {"1", "10,3333", "3", "2,69", "İndirim oranı %10 değerini aşamaz!"}, // 10,33333… is above it
+        {"1", "0", "100", "1", nullptr},                                     // a limit of 0 is no limit
         {"0", "10", "100", "0", nullptr},
         {"0", "10", "100", "", nullptr}, // an empty box reads 0
     };
