@@ -32,8 +32,10 @@ const QString Invoiced = QStringLiteral(" FATURALI=1 AND ");
 // Users are joined by their text code; bills carry the waiter as an integer.
 const QString ListHead = QStringLiteral(
     "SELECT A.ID, D.ADI AS DEPT, A.MASANO, G.ADI AS GARSON, A.TUR, A.MUSTERIKODU, A.MUSTERIADI, A.ODERNO, "
-    "A.INDTOPLAM, A.SERVISTUTAR, A.TOPLAM, A.DEPKODU, A.PTARIH, A.TARIH, A.ASAATI, A.KSAATI, A.ONAKIT, A.OKK, "
-    "A.OTICKET, A.OACIK, A.YTOPLAM, A.ITOPLAM, A.DTOPLAM, A.FaturaETTN, A.OKCCihazNo, A.FATURALI, A.ACIKLAMA, "
+    "A.INDTOPLAM, A.SERVISTUTAR, A.TOPLAM, A.DEPKODU, A.PTARIH, A.TARIH, A.ASAATI, A.KSAATI, A.ONAKIT, "
+    "A.OKK, "
+    "A.OTICKET, A.OACIK, A.YTOPLAM, A.ITOPLAM, A.DTOPLAM, A.FaturaETTN, A.OKCCihazNo, A.FATURALI, "
+    "A.ACIKLAMA, "
     "A.MUSTERIBAKIYE, A.KREDILI, A.ADISYONNO, A.FISNO, A.ETTN, A.ALAN "
     "FROM A_Adisyon A LEFT JOIN DEPARTMAN D ON D.KODU = A.DEPKODU "
     "LEFT JOIN korvalis.\"user\" G ON G.KODU = CAST(A.GARSONKODU AS varchar) WHERE ");
@@ -41,7 +43,8 @@ const QString ListHead = QStringLiteral(
 // A bill counts as open by its table number alone; "ZH" is an open table.
 QString openTail() {
     return TFAcikAdisyonlar::InvoicedFilter +
-           QStringLiteral("(A.MASANO NOT LIKE 'Z%' OR A.MASANO = 'ZH') ORDER BY D.ADI NULLS FIRST, A.MASANO, A.ID");
+           QStringLiteral(
+               "(A.MASANO NOT LIKE 'Z%' OR A.MASANO = 'ZH') ORDER BY D.ADI NULLS FIRST, A.MASANO, A.ID");
 }
 
 QString dateTail() {
@@ -90,7 +93,8 @@ QList<grid::Column> listColumns() {
                             .summary = summary};
     };
     const auto text = [](const char* field, const char* caption = "", int width = 100) {
-        return grid::Column{.field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
+        return grid::Column{
+            .field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
     };
     const auto dateTime = [](const char* field, Format format) {
         return grid::Column{.field = QLatin1String(field), .width = 140, .format = format};
@@ -130,12 +134,16 @@ QList<grid::Column> listColumns() {
 }
 
 QList<grid::Column> lineColumns() {
-    return {{.field = QStringLiteral("SIP"), .caption = QStringLiteral("Siparis?"), .width = 80,
+    return {{.field = QStringLiteral("SIP"),
+             .caption = QStringLiteral("Siparis?"),
+             .width = 80,
              .format = Format::Check},
             {.field = QStringLiteral("URUNKODU"), .caption = QStringLiteral("U.Kodu")},
             {.field = QStringLiteral("URUNADI"), .caption = QStringLiteral("Urun Adi"), .width = 220},
             {.field = QStringLiteral("ADET"), .caption = QStringLiteral("Adet"), .format = Format::Quantity},
-            {.field = QStringLiteral("BIRIMFIYAT"), .caption = QStringLiteral("B.Fiyat"), .format = Format::Amount},
+            {.field = QStringLiteral("BIRIMFIYAT"),
+             .caption = QStringLiteral("B.Fiyat"),
+             .format = Format::Amount},
             {.field = QStringLiteral("TUTAR"), .caption = QStringLiteral("Tutar"), .format = Format::Amount},
             {.field = QStringLiteral("GARSONADI"), .caption = QStringLiteral("Garson"), .width = 140},
             {.field = QStringLiteral("ACIKLAMA"), .caption = QStringLiteral("Aciklama"), .width = 200},
@@ -144,7 +152,8 @@ QList<grid::Column> lineColumns() {
 
 // The e-bill column on green and the device column on the hot-tracking colour, wherever they hold
 // more than blanks.
-std::optional<grid::CellStyle> markedCell(const db::DataSet& dataSet, int rawRow, const grid::Column& column) {
+std::optional<grid::CellStyle> markedCell(const db::DataSet& dataSet, int rawRow,
+                                          const grid::Column& column) {
     QColor background;
     if (column.field == u"ALAN")
         background = QColor(0, 128, 0);
@@ -176,7 +185,8 @@ TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     , dm_(dm)
     , bilgiler_(bilgiler) {
     setWindowTitle(QStringLiteral("Fiş Listesi"));
-    if (dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0")) == u"1")
+    if (dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0")) ==
+        u"1")
         InvoicedFilter = Invoiced;
 
     T1 = buildListPage();
@@ -189,6 +199,7 @@ TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PC);
     setMinimumSize(800, 600);
+    qApp->installEventFilter(this);
 }
 
 QWidget* TFAcikAdisyonlar::buildListPage() {
@@ -261,10 +272,12 @@ QWidget* TFAcikAdisyonlar::buildLinesPage() {
     connect(btnT1eDon, &QPushButton::clicked, this, [this] { PC->setCurrentWidget(T1); });
     connect(lineMode_, &QButtonGroup::idClicked, this, &TFAcikAdisyonlar::ShowLines);
     connect(btnFisSil, &QPushButton::clicked, this, &TFAcikAdisyonlar::btnFisSilClick);
-    connect(BTN_KapaliAdisyonGeriAl, &QPushButton::clicked, this, &TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick);
+    connect(BTN_KapaliAdisyonGeriAl, &QPushButton::clicked, this,
+            &TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick);
 
     auto* bar = new QHBoxLayout;
-    for (QPushButton* button : {btnT1eDon, btnSiparisEdilen, btnIadeEdilen, btnFisSil, BTN_KapaliAdisyonGeriAl})
+    for (QPushButton* button :
+         {btnT1eDon, btnSiparisEdilen, btnIadeEdilen, btnFisSil, BTN_KapaliAdisyonGeriAl})
         bar->addWidget(button);
     bar->addStretch(1);
 
@@ -280,7 +293,8 @@ void TFAcikAdisyonlar::buildGridMenu() {
     GridMenu->addAction(QStringLiteral("Fiş Detayi (fiş içeriği ve silme işlemleri)"), this,
                         &TFAcikAdisyonlar::btnFisDetayiClick);
     GridMenu->addAction(QStringLiteral("Fiş Yazdır (Adisyon Fişi)"), this, &TFAcikAdisyonlar::FisYazdirClick);
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"))->setEnabled(false); // print-layout chooser not built
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"))
+        ->setEnabled(false); // print-layout chooser not built
     GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, &TFAcikAdisyonlar::ExcelClick);
     GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"))
         ->addAction(QStringLiteral("Listeyi Kaydet"), this, &TFAcikAdisyonlar::ListeyiKaydetClick);
@@ -304,7 +318,8 @@ void TFAcikAdisyonlar::FormShow() {
     dtBas->setDate(today);
     dtSon->setDate(today);
     openList(openTail(), {});
-    if (TDM::IniRead(QStringLiteral("Odeme"), QStringLiteral("Pavo Iyade Entegrasyonu"), QStringLiteral("0")) == u"0")
+    if (TDM::IniRead(QStringLiteral("Odeme"), QStringLiteral("Pavo Iyade Entegrasyonu"),
+                     QStringLiteral("0")) == u"0")
         BtnPavoIade->hide();
 }
 
@@ -321,22 +336,25 @@ void TFAcikAdisyonlar::done(int result) {
     QDialog::done(result);
 }
 
-void TFAcikAdisyonlar::applyShift(bool shiftHeld) {
-    if (dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0")) == u"1")
+bool TFAcikAdisyonlar::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
+        applyShift(static_cast<const QKeyEvent&>(*event));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFAcikAdisyonlar::applyShift(const QKeyEvent& event) {
+    const KeySeen seen{int(event.type()), event.key(), int(event.modifiers()), event.timestamp()};
+    if (seen == lastKey_)
+        return;
+    lastKey_ = seen;
+    // A press with Shift lifts the invoiced-only limit for the queries run while it is held, a
+    // release without Shift restores it; the setting is read again each time.
+    const bool shiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
+    const bool press = event.type() == QEvent::KeyPress;
+    if (press == shiftHeld && dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"),
+                                             QStringLiteral("0")) == u"1")
         InvoicedFilter = shiftHeld ? QString() : Invoiced;
-}
-
-void TFAcikAdisyonlar::keyPressEvent(QKeyEvent* event) {
-    // Shift lifts the invoiced-only limit for the queries run while it is held.
-    if (event->modifiers().testFlag(Qt::ShiftModifier))
-        applyShift(true);
-    QDialog::keyPressEvent(event);
-}
-
-void TFAcikAdisyonlar::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->modifiers().testFlag(Qt::ShiftModifier))
-        applyShift(false);
-    QDialog::keyReleaseEvent(event);
 }
 
 int TFAcikAdisyonlar::currentBillId() const {
@@ -403,8 +421,10 @@ void TFAcikAdisyonlar::ShowLines(int iade) {
 }
 
 bool TFAcikAdisyonlar::deletionNeedsPassword(int adisyonId) {
-    return dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_AdsSatir WHERE FISID = :ID"), {adisyonId}) != 0 ||
-           dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_AdsIade WHERE FISID = :ID"), {adisyonId}) != 0;
+    return dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_AdsSatir WHERE FISID = :ID"), {adisyonId}) !=
+               0 ||
+           dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_AdsIade WHERE FISID = :ID"), {adisyonId}) !=
+               0;
 }
 
 void TFAcikAdisyonlar::btnFisSilClick() {
@@ -418,9 +438,8 @@ void TFAcikAdisyonlar::btnFisSilClick() {
         return;
     if (!TDM::Confirm(QStringLiteral("Adisyonu silmek istediginizden emin misiniz?")))
         return;
-    const QString reason =
-        dialogs::service().inputBox(QStringLiteral("Adisyon sil"), QStringLiteral("Adisyon silinme nedenini giriniz"),
-                                    QString());
+    const QString reason = dialogs::service().inputBox(
+        QStringLiteral("Adisyon sil"), QStringLiteral("Adisyon silinme nedenini giriniz"), QString());
     // The reason goes into the archive with the bill: both happen, or neither.
     bool deleted = false;
     {
@@ -431,7 +450,8 @@ void TFAcikAdisyonlar::btnFisSilClick() {
         if (deleted)
             unit.commit();
     }
-    TDM::Info(deleted ? QStringLiteral("Adisyon silindi") : QStringLiteral("Adisyon silinirken bir hata oluştu"));
+    TDM::Info(deleted ? QStringLiteral("Adisyon silindi")
+                      : QStringLiteral("Adisyon silinirken bir hata oluştu"));
     dm_.RequeryKeep(QAdsAcik, QStringLiteral("ID"));
     PC->setCurrentWidget(T1);
 }
@@ -448,9 +468,10 @@ void TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick() {
     }
     if (!TDM::Confirm(QStringLiteral("Adisyonu geri almak istediginizden emin misiniz?")))
         return;
-    db::Query reopen(dm_.Conn, QStringLiteral("UPDATE A_Adisyon SET MASANO = substr(MASANO, 2), KSAATI = NULL, "
-                                              "ACIKLAMA = 'Kapalı Adisyon Geri Alındı' WHERE ") +
-                                   closed);
+    db::Query reopen(dm_.Conn,
+                     QStringLiteral("UPDATE A_Adisyon SET MASANO = substr(MASANO, 2), KSAATI = NULL, "
+                                    "ACIKLAMA = 'Kapalı Adisyon Geri Alındı' WHERE ") +
+                         closed);
     reopen.setParam(QStringLiteral("ID"), adisyonId);
     if (reopen.execute() == 0)
         TDM::Info(NotPossible);

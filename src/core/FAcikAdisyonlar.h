@@ -76,8 +76,8 @@ public:
     static inline const QString LayoutFile = QStringLiteral("AcikAdsListe.grid");
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    // Key preview: every key press and release anywhere in the window passes here first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
@@ -85,7 +85,7 @@ private:
     QWidget* buildLinesPage();
     void buildGridMenu();
     // Sets the invoiced-only condition from the setting and the state of the Shift key.
-    void applyShift(bool shiftHeld);
+    void applyShift(const QKeyEvent& event);
     void openList(const QString& tail, const db::Values& params);
     int currentBillId() const;
     QString currentText(const QString& field) const;
@@ -95,4 +95,12 @@ private:
     const TBilgiler& bilgiler_;
     QButtonGroup* lineMode_;
     int detailBillId_ = 0;
+    // The last key event seen, so that one passed on to the parents of its widget counts once.
+    struct KeySeen {
+        int type = 0;
+        int key = 0;
+        int modifiers = 0;
+        quint64 timestamp = 0;
+        bool operator==(const KeySeen&) const = default;
+    } lastKey_;
 };

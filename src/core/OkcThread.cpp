@@ -11,7 +11,8 @@ TOkcThread::TOkcThread(const QString& program, const QStringList& arguments, int
     , FailureCode(failureCode) {}
 
 TOkcThread* TOkcThread::Create(const QString& program, const QStringList& arguments, int adisyonId,
-                               const QString& cihazNo, int failureCode, QObject* context, DoneHandler onDone) {
+                               const QString& cihazNo, int failureCode, QObject* context,
+                               DoneHandler onDone) {
     auto* thread = new TOkcThread(program, arguments, adisyonId, cihazNo, failureCode);
     connect(thread, &TOkcThread::Done, context, std::move(onDone), Qt::QueuedConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);

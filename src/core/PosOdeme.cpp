@@ -83,26 +83,46 @@ QString TPosOdeme::IntegrationPath() {
 
 QString TPosOdeme::ExitCodeMessage(int exitCode) {
     switch (exitCode) {
-    case 25: return QStringLiteral("Geçersiz indirim oranı. (Kod 25)");
-    case 26: return QStringLiteral("Geçersiz artırım oranı. (Kod 26)");
-    case 27: return QStringLiteral("İskonto tipi bulunamadı. (Kod 27)");
-    case 28: return QStringLiteral("Sepet boş olamaz. (Kod 28)");
-    case 29: return QStringLiteral("Kısmi ürün yalnızca nihai tüketiciye satılabilir. (Kod 29)");
-    case 30: return QStringLiteral("Devam eden satış var. (Kod 30)");
-    case 31: return QStringLiteral("Doküman tipi boş olamaz. (Kod 31)");
-    case 32: return QStringLiteral("Doküman tipi ve satış uygulaması uyuşmaz. (Kod 32)");
-    case 33: return QStringLiteral("Harici uygulama ismi boş olamaz / POS işlem hatası. (Kod 33)");
-    case 44: return QStringLiteral("İade işlemi başarısız. (Kod 44)");
-    case 70: return QStringLiteral("Bilinmeyen satış kontrol hatası. (Kod 70)");
-    case 71: return QStringLiteral("Seri numarası uyuşmazlığı. (Kod 71)");
-    case 72: return QStringLiteral("POS ve cihaz zaman uyuşmazlığı. (Kod 72)");
-    case 73: return QStringLiteral("İşlem sıra numarası hatası. (Kod 73)");
-    case 74: return QStringLiteral("FingerPrint uyuşmazlığı. (Kod 74)");
-    case 75: return QStringLiteral("Bilinmeyen satış başlatma hatası. (Kod 75)");
-    case 76: return QStringLiteral("Bilinmeyen satış tamamlama hatası. (Kod 76)");
-    case 77: return QStringLiteral("Sistem hatası. (Kod 77)");
-    case 99: return QStringLiteral("Kartelon.exe genel hata verdi. (Kod 99)");
-    default: return QStringLiteral("Bilinmeyen hata kodu: ") + QString::number(exitCode);
+    case 25:
+        return QStringLiteral("Geçersiz indirim oranı. (Kod 25)");
+    case 26:
+        return QStringLiteral("Geçersiz artırım oranı. (Kod 26)");
+    case 27:
+        return QStringLiteral("İskonto tipi bulunamadı. (Kod 27)");
+    case 28:
+        return QStringLiteral("Sepet boş olamaz. (Kod 28)");
+    case 29:
+        return QStringLiteral("Kısmi ürün yalnızca nihai tüketiciye satılabilir. (Kod 29)");
+    case 30:
+        return QStringLiteral("Devam eden satış var. (Kod 30)");
+    case 31:
+        return QStringLiteral("Doküman tipi boş olamaz. (Kod 31)");
+    case 32:
+        return QStringLiteral("Doküman tipi ve satış uygulaması uyuşmaz. (Kod 32)");
+    case 33:
+        return QStringLiteral("Harici uygulama ismi boş olamaz / POS işlem hatası. (Kod 33)");
+    case 44:
+        return QStringLiteral("İade işlemi başarısız. (Kod 44)");
+    case 70:
+        return QStringLiteral("Bilinmeyen satış kontrol hatası. (Kod 70)");
+    case 71:
+        return QStringLiteral("Seri numarası uyuşmazlığı. (Kod 71)");
+    case 72:
+        return QStringLiteral("POS ve cihaz zaman uyuşmazlığı. (Kod 72)");
+    case 73:
+        return QStringLiteral("İşlem sıra numarası hatası. (Kod 73)");
+    case 74:
+        return QStringLiteral("FingerPrint uyuşmazlığı. (Kod 74)");
+    case 75:
+        return QStringLiteral("Bilinmeyen satış başlatma hatası. (Kod 75)");
+    case 76:
+        return QStringLiteral("Bilinmeyen satış tamamlama hatası. (Kod 76)");
+    case 77:
+        return QStringLiteral("Sistem hatası. (Kod 77)");
+    case 99:
+        return QStringLiteral("Kartelon.exe genel hata verdi. (Kod 99)");
+    default:
+        return QStringLiteral("Bilinmeyen hata kodu: ") + QString::number(exitCode);
     }
 }
 
@@ -127,7 +147,9 @@ void TPosOdeme::BtnPavoMasaOdemeAlClick(int adisyonId, const TBilgiler& bilgiler
     if (cihazNo.isEmpty())
         return;
     StartIntegrationRun(adisyonId, cihazNo);
-    status(QStringLiteral("Fiş %1 için ödeme başlatıldı. Cihaz: %2").arg(adisyonId).arg(cihazNo));
+    // Texts with a device number are filled in one pass, so that a number holding "%1" stays as is.
+    status(
+        QStringLiteral("Fiş %1 için ödeme başlatıldı. Cihaz: %2").arg(QString::number(adisyonId), cihazNo));
 }
 
 QString TPosOdeme::SelectPosDevice() {
@@ -151,12 +173,13 @@ QString TPosOdeme::SelectPosDevice() {
 
 void TPosOdeme::StartIntegrationRun(int adisyonId, const QString& cihazNo) {
     // Logged before the start: a run that cannot be logged does not start.
-    TDM::AppendExeLog(QStringLiteral("Pos odeme denemesi: AdisyonID=%1, Cihaz=%2").arg(adisyonId).arg(cihazNo));
+    TDM::AppendExeLog(QStringLiteral("Pos odeme denemesi: AdisyonID=%1, Cihaz=%2")
+                          .arg(QString::number(adisyonId), cihazNo));
     running().insert(adisyonId);
     runs_.append(adisyonId);
-    TOkcThread::Create(IntegrationPath(), {QString::number(adisyonId), cihazNo}, adisyonId, cihazNo,
-                       PaymentFailureCode, this,
-                       [this, adisyonId, cihazNo](int exitCode) { OnIntegrationDone(adisyonId, cihazNo, exitCode); });
+    TOkcThread::Create(
+        IntegrationPath(), {QString::number(adisyonId), cihazNo}, adisyonId, cihazNo, PaymentFailureCode,
+        this, [this, adisyonId, cihazNo](int exitCode) { OnIntegrationDone(adisyonId, cihazNo, exitCode); });
 }
 
 void TPosOdeme::OnIntegrationDone(int adisyonId, const QString& cihazNo, int exitCode) {
@@ -164,9 +187,7 @@ void TPosOdeme::OnIntegrationDone(int adisyonId, const QString& cihazNo, int exi
     running().remove(adisyonId);
     runs_.removeOne(adisyonId);
     logResult(QStringLiteral("Pos odeme sonucu: AdisyonID=%1, Cihaz=%2, Kod=%3")
-                  .arg(adisyonId)
-                  .arg(cihazNo)
-                  .arg(exitCode));
+                  .arg(QString::number(adisyonId), cihazNo, QString::number(exitCode)));
     if (exitCode != 0) {
         TDM::Info(ExitCodeMessage(exitCode));
         return;
@@ -205,9 +226,10 @@ bool TPosOdeme::CloseBillAfterPos(int adisyonId) {
     // A bill paid on the device is recorded as invoiced; the payment columns are the program's.
     // One statement reads and writes the table number, and only an open bill is closed, so a
     // bill closed meanwhile keeps its closing time and does not get a second "Z".
-    db::Query close(dm_.Conn,
-                    QStringLiteral("UPDATE A_Adisyon SET KSAATI = :KSAATI, MASANO = 'Z' || btrim(COALESCE(MASANO, "
-                                   "'')), FATURALI = 1, FISLI = 0 WHERE ID = :ID AND KSAATI IS NULL"));
+    db::Query close(
+        dm_.Conn,
+        QStringLiteral("UPDATE A_Adisyon SET KSAATI = :KSAATI, MASANO = 'Z' || btrim(COALESCE(MASANO, "
+                       "'')), FATURALI = 1, FISLI = 0 WHERE ID = :ID AND KSAATI IS NULL"));
     close.setParams({dm_.Clock(), adisyonId});
     return close.execute() == 1;
 }
@@ -218,7 +240,8 @@ void TPosOdeme::status(const QString& text) const {
 }
 
 int TPosOdeme::RunRefund(int adisyonId, const QString& cihazNo) {
-    TDM::AppendExeLog(QStringLiteral("Iade denemesi: AdisyonID=%1, Cihaz=%2").arg(adisyonId).arg(cihazNo));
+    TDM::AppendExeLog(
+        QStringLiteral("Iade denemesi: AdisyonID=%1, Cihaz=%2").arg(QString::number(adisyonId), cihazNo));
     int exitCode = RefundFailureCode;
     {
         const RunGuard guard(adisyonId);
@@ -230,7 +253,8 @@ int TPosOdeme::RunRefund(int adisyonId, const QString& cihazNo) {
                            });
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    logResult(QStringLiteral("Iade sonucu: AdisyonID=%1, Cihaz=%2, Kod=%3").arg(adisyonId).arg(cihazNo).arg(exitCode));
+    logResult(QStringLiteral("Iade sonucu: AdisyonID=%1, Cihaz=%2, Kod=%3")
+                  .arg(QString::number(adisyonId), cihazNo, QString::number(exitCode)));
     return exitCode;
 }
 

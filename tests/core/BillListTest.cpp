@@ -2,6 +2,7 @@
 #include "core/FAcikAdisyonlar.h"
 #include "core/FSifreGir.h"
 #include "core/PosOdeme.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/Home.h"
 #include "support/FakeKartelon.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -36,8 +38,10 @@ void acceptPassword(QDialog& prompt) {
     dynamic_cast<TFSifreGir&>(prompt).btnOnayla->click();
 }
 
-void sendKey(QWidget* target, QEvent::Type type, Qt::KeyboardModifiers modifiers) {
-    QKeyEvent event(type, Qt::Key_Shift, modifiers);
+// modifiers is the keyboard state as the platform reports it with the event: for the Shift key
+// itself the state before it, which QKeyEvent turns into the state after it.
+void sendKey(QWidget* target, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(type, key, modifiers);
     QApplication::sendEvent(target, &event);
 }
 
@@ -60,8 +64,10 @@ protected:
         admin.setConnInfo(TestDatabase::conninfo());
         admin.execScript(QStringLiteral(
             "DELETE FROM A_Adisyon; DELETE FROM A_AdsSatir; DELETE FROM A_AdsIade; DELETE FROM A_SilAdisyon; "
-            "DELETE FROM A_SilAdsSatir; DELETE FROM A_SilAdsIade; DELETE FROM A_YazimKuyrugu; DELETE FROM AYAR; "
-            "DELETE FROM korvalis.\"user\"; DELETE FROM korvalis.yetki; DELETE FROM DEPARTMAN; DELETE FROM URUN; "
+            "DELETE FROM A_SilAdsSatir; DELETE FROM A_SilAdsIade; DELETE FROM A_YazimKuyrugu; DELETE FROM "
+            "AYAR; "
+            "DELETE FROM korvalis.\"user\"; DELETE FROM korvalis.yetki; DELETE FROM DEPARTMAN; DELETE FROM "
+            "URUN; "
             "DELETE FROM PosCihazlar; "
             "INSERT INTO korvalis.\"user\" (KODU, ADI) VALUES ('7', 'Ayşe'); "
             "INSERT INTO DEPARTMAN (KODU, ADI) VALUES ('10', 'Salon'), ('22', 'Hizli Satis'); "
@@ -79,13 +85,14 @@ protected:
     }
 
     // A bill of the business date with a total of 10; closed when ksaati is given.
-    int bill(const char* masano, const char* depkodu = "22", QDate ptarih = Today, const char* ksaati = nullptr,
-             int faturali = 0) {
+    int bill(const char* masano, const char* depkodu = "22", QDate ptarih = Today,
+             const char* ksaati = nullptr, int faturali = 0) {
         return int(admin
-                       .exec(QStringLiteral("INSERT INTO A_Adisyon (DEPKODU, MASANO, PTARIH, TARIH, KSAATI, "
-                                            "GARSONKODU, TOPLAM, FATURALI, ACIKLAMA) VALUES ($1, $2, CAST($3 AS date), "
-                                            "CAST($3 AS date) + time '12:00', CAST($4 AS timestamp), "
-                                            "7, 10, $5, 'not') RETURNING ID"),
+                       .exec(QStringLiteral(
+                                 "INSERT INTO A_Adisyon (DEPKODU, MASANO, PTARIH, TARIH, KSAATI, "
+                                 "GARSONKODU, TOPLAM, FATURALI, ACIKLAMA) VALUES ($1, $2, CAST($3 AS date), "
+                                 "CAST($3 AS date) + time '12:00', CAST($4 AS timestamp), "
+                                 "7, 10, $5, 'not') RETURNING ID"),
                              {QString::fromLatin1(depkodu), QString::fromLatin1(masano), ptarih,
                               ksaati ? db::Value(QString::fromLatin1(ksaati)) : db::Value(), faturali})
                        ->value(0, 0)
@@ -93,10 +100,12 @@ protected:
     }
 
     void line(int fisId, const char* table, const char* urunKodu, int adet) {
-        admin.exec(QStringLiteral("INSERT INTO %1 (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, SIP, "
-                                  "PTARIH) VALUES ($1, $2, $3, 5, 5 * $3, 7, 1, '2025-03-15')")
-                       .arg(QLatin1String(table)),
-                   {fisId, QString::fromLatin1(urunKodu), adet});
+        admin.exec(
+            QStringLiteral("INSERT INTO %1 (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, SIP, "
+                           "PTARIH) VALUES ($1, $2, CAST($3 AS numeric), 5, 5 * CAST($3 AS numeric), 7, 1, "
+                           "'2025-03-15')")
+                .arg(QLatin1String(table)),
+            {fisId, QString::fromLatin1(urunKodu), adet});
     }
 
     QString column(const QString& sql, int id) {
@@ -162,6 +171,16 @@ TEST_F(BillList, OpensOnTheOpenBillsByTableNumberOrderedByDepartmentAndTable) {
     EXPECT_EQ(window->GRIDDBTV1->footerText(QStringLiteral("DEPKODU")), QStringLiteral("5"));
     EXPECT_EQ(window->GRIDDBTV1->footerText(QStringLiteral("TOPLAM")), QStringLiteral("50,00"));
     EXPECT_FALSE(window->BTN_YAZDIR->isEnabled());
+
+    // The menu command opens it modally; Esc closes it, and closing closes its queries.
+    script.expectModal([&](QDialog& shown) {
+        auto& list = dynamic_cast<TFAcikAdisyonlar&>(shown);
+        EXPECT_EQ(listed(list).size(), 5);
+        EXPECT_TRUE(list.windowState().testFlag(Qt::WindowMaximized));
+        QTest::keyClick(&list, Qt::Key_Escape);
+        EXPECT_FALSE(list.QAdsAcik.isOpen());
+    });
+    TFAcikAdisyonlar::Open(dm, screen.Bilgiler);
 }
 
 TEST_F(BillList, ADateQueryListsOpenAndClosedBillsOfTheBusinessDates) {
@@ -200,15 +219,17 @@ TEST_F(BillList, InvoicedOnlyViewIsLiftedWhileShiftIsHeld) {
 
     // Shift reaches the window from whichever control has the focus.
     QWidget* focus = window->GRIDDBTV1->table();
-    sendKey(focus, QEvent::KeyPress, Qt::ShiftModifier);
+    sendKey(focus, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    sendKey(focus, QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);
+    sendKey(focus, QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier);
     window->BtnTarihHepsi->click();
     EXPECT_EQ(listed(*window), QList<int>({invoiced, plain}));
-    sendKey(focus, QEvent::KeyRelease, Qt::NoModifier);
+    sendKey(focus, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
     window->BtnTarihHepsi->click();
     EXPECT_EQ(listed(*window), QList<int>({invoiced}));
 
     dm.SetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0"));
-    sendKey(focus, QEvent::KeyPress, Qt::ShiftModifier);
+    sendKey(focus, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     window->BtnTarihHepsi->click();
     EXPECT_EQ(listed(*window), QList<int>({invoiced})) << "without the setting Shift changes nothing";
     TFAcikAdisyonlar::InvoicedFilter.clear();
@@ -248,8 +269,8 @@ TEST_F(BillList, CommandsOnAnEmptyListSayThereIsNoRow) {
     window->btnFisDetayi->click();
     menuAction(window->GridMenu, QStringLiteral("Fiş Yazdır (Adisyon Fişi)"))->trigger();
     window->BTN_KapaliAdisyonGeriAl->click();
-    EXPECT_EQ(script.texts(), QStringList({"Secili Kayit YokKayit Yok", "Secili Kayit YokKayit Yok", "TFSifreGir",
-                                           "Secili Kayit YokKayit Yok"}));
+    EXPECT_EQ(script.texts(), QStringList({"Secili Kayit YokKayit Yok", "Secili Kayit YokKayit Yok",
+                                           "TFSifreGir", "Secili Kayit YokKayit Yok"}));
     EXPECT_EQ(window->PC->currentWidget(), window->T1);
     EXPECT_EQ(admin.exec(QStringLiteral("SELECT COUNT(*) FROM A_YazimKuyrugu"))->value(0, 0).toInt(), 0);
 }
@@ -263,7 +284,8 @@ TEST_F(BillList, DeleteArchivesTheBillWithItsReasonAndTheSignedInUser) {
     line(returnedOnly, "A_AdsIade", "U1", 1);
     const int goneMeanwhile = bill("HIZLI");
     Window window = open();
-    const QString archived = QStringLiteral("SELECT ACIKLAMA || '|' || SILEN FROM A_SilAdisyon WHERE ID = $1");
+    const QString archived =
+        QStringLiteral("SELECT ACIKLAMA || '|' || SILEN FROM A_SilAdisyon WHERE ID = $1");
     const QString note = QStringLiteral("SELECT ACIKLAMA FROM A_Adisyon WHERE ID = $1");
 
     // No lines: no password, and a cancelled reason box deletes with an empty reason.
@@ -279,10 +301,14 @@ TEST_F(BillList, DeleteArchivesTheBillWithItsReasonAndTheSignedInUser) {
     EXPECT_FALSE(listed(*window).contains(empty));
 
     showLines(*window, withLines);
-    script.expectModal(acceptPassword).expectConfirm(true).expectInput(QStringLiteral("Yanlış giriş")).expectInfo();
+    script.expectModal(acceptPassword)
+        .expectConfirm(true)
+        .expectInput(QStringLiteral("Yanlış giriş"))
+        .expectInfo();
     window->btnFisSil->click();
     EXPECT_EQ(column(archived, withLines), QStringLiteral("Yanlış giriş|7"));
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM A_SilAdsSatir WHERE FISID = $1 AND SILEN = '7'"), withLines),
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM A_SilAdsSatir WHERE FISID = $1 AND SILEN = '7'"),
+                     withLines),
               QStringLiteral("2"));
 
     // A returned line alone also asks for the password; refusing it or the question keeps the bill.
@@ -303,9 +329,30 @@ TEST_F(BillList, DeleteArchivesTheBillWithItsReasonAndTheSignedInUser) {
     EXPECT_EQ(listed(*window), QList<int>({returnedOnly}));
 }
 
+TEST_F(BillList, AFailedArchiveKeepsNeitherTheReasonNorTheDeletion) {
+    const int id = bill("HIZLI");
+    // The archive refuses the bill.
+    admin.execScript(QStringLiteral("CREATE FUNCTION test_fail_archive() RETURNS trigger LANGUAGE plpgsql AS "
+                                    "$$ BEGIN RAISE EXCEPTION 'arşiv dolu'; END $$; "
+                                    "CREATE TRIGGER test_fail_archive BEFORE INSERT ON A_SilAdisyon "
+                                    "FOR EACH ROW EXECUTE FUNCTION test_fail_archive();"));
+    const auto dropTrigger = qScopeGuard([&] {
+        admin.execScript(QStringLiteral(
+            "DROP TRIGGER test_fail_archive ON A_SilAdisyon; DROP FUNCTION test_fail_archive();"));
+    });
+    Window window = open();
+    showLines(*window, id);
+    script.expectConfirm(true).expectInput(QStringLiteral("neden"));
+    EXPECT_THROW(window->btnFisSilClick(), db::DbError);
+    EXPECT_EQ(column(QStringLiteral("SELECT ACIKLAMA FROM A_Adisyon WHERE ID = $1"), id),
+              QStringLiteral("not"));
+    EXPECT_FALSE(dm.Conn.inTransaction());
+}
+
 TEST_F(BillList, ABillWithADeviceRunUnderWayIsNotDeleted) {
     FakeKartelon kartelon;
-    admin.exec(QStringLiteral("INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ('PAV1', 'Kasa', 1)"));
+    admin.exec(
+        QStringLiteral("INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ('PAV1', 'Kasa', 1)"));
     const int id = bill("HIZLI");
     Window window = open();
     TPosOdeme pos(dm);
@@ -322,7 +369,8 @@ TEST_F(BillList, ABillWithADeviceRunUnderWayIsNotDeleted) {
     script.expectInfo();
     kartelon.hold(false);
     ASSERT_TRUE(QTest::qWaitFor([] { return !TPosOdeme::AnyRunning(); }, 20000));
-    EXPECT_EQ(column(QStringLiteral("SELECT MASANO FROM A_Adisyon WHERE ID = $1"), id), QStringLiteral("HIZLI"));
+    EXPECT_EQ(column(QStringLiteral("SELECT MASANO FROM A_Adisyon WHERE ID = $1"), id),
+              QStringLiteral("HIZLI"));
 }
 
 TEST_F(BillList, ReopenTakesBackOnlyABillTheDatabaseHoldsClosed) {
@@ -334,9 +382,11 @@ TEST_F(BillList, ReopenTakesBackOnlyABillTheDatabaseHoldsClosed) {
     const int kept = bill("Z4", "10", Today, "2025-03-15 11:00");
     Window window = this->open();
     listDates(*window, Today, Today);
-    admin.exec(QStringLiteral("UPDATE A_Adisyon SET MASANO = '9', KSAATI = NULL WHERE ID = $1"), {reopenedElsewhere});
-    const QString state = QStringLiteral("SELECT MASANO || '|' || COALESCE(CAST(KSAATI AS text), '') || '|' || "
-                                         "ACIKLAMA FROM A_Adisyon WHERE ID = $1");
+    admin.exec(QStringLiteral("UPDATE A_Adisyon SET MASANO = '9', KSAATI = NULL WHERE ID = $1"),
+               {reopenedElsewhere});
+    const QString state =
+        QStringLiteral("SELECT MASANO || '|' || COALESCE(CAST(KSAATI AS text), '') || '|' || "
+                       "ACIKLAMA FROM A_Adisyon WHERE ID = $1");
 
     const struct {
         int id;
@@ -404,7 +454,8 @@ TEST_F(BillList, RefundButtonNeedsTheCashRightAndTheIntegrationSwitch) {
             TDM::IniWrite(QStringLiteral("Odeme"), QStringLiteral("Pavo Iyade Entegrasyonu"),
                           QLatin1String(c.integration));
         screen.Bilgiler.KasaYetkisi = c.kasa;
-        EXPECT_EQ(!open()->BtnPavoIade->isHidden(), c.shown) << c.kasa << " " << (c.integration ? c.integration : "");
+        EXPECT_EQ(!open()->BtnPavoIade->isHidden(), c.shown)
+            << c.kasa << " " << (c.integration ? c.integration : "");
     }
 }
 
@@ -413,8 +464,10 @@ TEST_F(BillList, RefundRunsTheProgramForTheBillAndItsDevice) {
     const int notSent = bill("HIZLI");
     const int blankDevice = bill("HIZLI");
     const int sent = bill("HIZLI");
-    admin.exec(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E-1', OKCCihazNo = '   ' WHERE ID = $1"), {blankDevice});
-    admin.exec(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E-2', OKCCihazNo = ' PAV1 ' WHERE ID = $1"), {sent});
+    admin.exec(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E-1', OKCCihazNo = '   ' WHERE ID = $1"),
+               {blankDevice});
+    admin.exec(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E-2', OKCCihazNo = ' PAV1 ' WHERE ID = $1"),
+               {sent});
     kartelon.runSql(QStringLiteral("UPDATE A_Adisyon SET ACIKLAMA = 'IADE' WHERE ID = :id;"));
     Window window = open();
 
@@ -445,7 +498,8 @@ TEST_F(BillList, RefundRunsTheProgramForTheBillAndItsDevice) {
     EXPECT_EQ(window->QAdsAcik.text(QStringLiteral("ACIKLAMA")), QStringLiteral("IADE"));
     QFile log(ini::homePath(QStringLiteral("Tezgo.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("-Iade denemesi: AdisyonID=%1, Cihaz=PAV1\n").arg(sent)),
+    EXPECT_EQ(QString::fromUtf8(log.readAll())
+                  .count(QStringLiteral("-Iade denemesi: AdisyonID=%1, Cihaz=PAV1\n").arg(sent)),
               3);
 
     screen.Bilgiler.KasaYetkisi = false;
@@ -456,7 +510,8 @@ TEST_F(BillList, RefundRunsTheProgramForTheBillAndItsDevice) {
 
 TEST_F(BillList, ExcelNeedsThePrintRightAndTheLayoutIsStoredAndRestored) {
     bill("HIZLI");
-    admin.exec(QStringLiteral("INSERT INTO korvalis.yetki (MODUL, KODU, FORM, YAZDIR) VALUES ('A', '7', 'Urun', 1)"));
+    admin.exec(QStringLiteral(
+        "INSERT INTO korvalis.yetki (MODUL, KODU, FORM, YAZDIR) VALUES ('A', '7', 'Urun', 1)"));
     Window window = open();
     dm.UserCode = QStringLiteral("8");
     script.expectInfo();

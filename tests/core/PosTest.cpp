@@ -35,7 +35,8 @@ class PosRun : public ::testing::Test {
 protected:
     void SetUp() override {
         admin.setConnInfo(TestDatabase::conninfo());
-        admin.execScript(QStringLiteral("DELETE FROM PosCihazlar; DELETE FROM A_YazimKuyrugu; DELETE FROM A_Adisyon;"));
+        admin.execScript(
+            QStringLiteral("DELETE FROM PosCihazlar; DELETE FROM A_YazimKuyrugu; DELETE FROM A_Adisyon;"));
         for (const char* file : {"Tezgo.ini", "Tezgo.log"})
             QFile::remove(ini::homePath(QLatin1String(file)));
         dm.Conn.setConnInfo(TestDatabase::conninfo());
@@ -51,24 +52,26 @@ protected:
     }
 
     void addDevice(const char* no, const char* name, int aktif) {
-        admin.exec(QStringLiteral("INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ($1, $2, $3)"),
-                   {QString::fromUtf8(no), QString::fromUtf8(name), aktif});
+        admin.exec(
+            QStringLiteral("INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ($1, $2, $3)"),
+            {QString::fromUtf8(no), QString::fromUtf8(name), aktif});
     }
 
     // An open quick sale with the given total (Null when toplam is null).
     int newBill(const char* toplam = "125.5") {
-        return int(admin
-                       .exec(QStringLiteral("INSERT INTO A_Adisyon (DEPKODU, MASANO, TOPLAM, ONAKIT, OKK, OTICKET, "
-                                            "OACIK, MUSTERIBAKIYE, FATURALI, FISLI) VALUES ('22', 'HIZLI', "
-                                            "CAST($1 AS numeric), 0, 0, 0, 0, 0, 0, 1) RETURNING ID"),
-                             {toplam ? db::Value(QString::fromLatin1(toplam)) : db::Value()})
-                       ->value(0, 0)
-                       .toInt64());
+        return int(
+            admin
+                .exec(QStringLiteral("INSERT INTO A_Adisyon (DEPKODU, MASANO, TOPLAM, ONAKIT, OKK, OTICKET, "
+                                     "OACIK, MUSTERIBAKIYE, FATURALI, FISLI) VALUES ('22', 'HIZLI', "
+                                     "CAST($1 AS numeric), 0, 0, 0, 0, 0, 0, 1) RETURNING ID"),
+                      {toplam ? db::Value(QString::fromLatin1(toplam)) : db::Value()})
+                ->value(0, 0)
+                .toInt64());
     }
 
     QStringList bill(int id) {
-        auto result = admin.exec(QStringLiteral("SELECT MASANO, KSAATI, FATURALI, FISLI FROM A_Adisyon WHERE ID = $1"),
-                                 {id});
+        auto result = admin.exec(
+            QStringLiteral("SELECT MASANO, KSAATI, FATURALI, FISLI FROM A_Adisyon WHERE ID = $1"), {id});
         QStringList texts;
         for (int c = 0; c < result->columnCount(); ++c)
             texts << result->value(0, c).toString();
@@ -166,8 +169,9 @@ TEST_F(PosRun, ASuccessfulPaymentClosesTheBillAsInvoicedAndOffersTheSlip) {
     EXPECT_EQ(queued->value(0, 0).toInt(), id);
     EXPECT_EQ(queued->value(0, 1).toString(), QString());
     EXPECT_EQ(queued->value(0, 2).toInt(), 5);
-    EXPECT_EQ(logLines(), QStringList({QStringLiteral("Pos odeme denemesi: AdisyonID=%1, Cihaz=PAV1").arg(id),
-                                       QStringLiteral("Pos odeme sonucu: AdisyonID=%1, Cihaz=PAV1, Kod=0").arg(id)}));
+    EXPECT_EQ(logLines(),
+              QStringList({QStringLiteral("Pos odeme denemesi: AdisyonID=%1, Cihaz=PAV1").arg(id),
+                           QStringLiteral("Pos odeme sonucu: AdisyonID=%1, Cihaz=PAV1, Kod=0").arg(id)}));
 }
 
 TEST_F(PosRun, AfterCodeZeroOnlyAmountsThatAddUpToTheTotalCloseTheBill) {
@@ -189,7 +193,8 @@ TEST_F(PosRun, AfterCodeZeroOnlyAmountsThatAddUpToTheTotalCloseTheBill) {
     kartelon->exitWith(0);
     for (const auto& c : cases) {
         const int id = newBill(c.toplam);
-        kartelon->runSql(QStringLiteral("UPDATE A_Adisyon SET %1 WHERE ID = :id;").arg(QLatin1String(c.payment)));
+        kartelon->runSql(
+            QStringLiteral("UPDATE A_Adisyon SET %1 WHERE ID = :id;").arg(QLatin1String(c.payment)));
         if (!c.closes)
             script.expectInfo();
         payAndWait(id);
@@ -197,7 +202,8 @@ TEST_F(PosRun, AfterCodeZeroOnlyAmountsThatAddUpToTheTotalCloseTheBill) {
             EXPECT_EQ(script.texts().last(), QStringLiteral("Yetersiz ödeme. Lütfen tutarları kontrol edin."))
                 << c.payment;
         }
-        EXPECT_EQ(bill(id).first(), c.closes ? QStringLiteral("ZHIZLI") : QStringLiteral("HIZLI")) << c.payment;
+        EXPECT_EQ(bill(id).first(), c.closes ? QStringLiteral("ZHIZLI") : QStringLiteral("HIZLI"))
+            << c.payment;
     }
 }
 
@@ -239,7 +245,8 @@ TEST_F(PosRun, ABillClosedWhileTheDeviceRanIsNotClosedAgain) {
     const int id = newBill();
     script.expectInfo();
     payAndWait(id);
-    EXPECT_EQ(script.texts().last(), QStringLiteral("Adisyon %1 açık değil, kapatılamadı. Lütfen kontrol edin.").arg(id));
+    EXPECT_EQ(script.texts().last(),
+              QStringLiteral("Adisyon %1 açık değil, kapatılamadı. Lütfen kontrol edin.").arg(id));
     EXPECT_EQ(bill(id), QStringList({"ZHIZLI", "2025-03-15 10:00:00", "0", "1"}));
     EXPECT_EQ(admin.exec(QStringLiteral("SELECT COUNT(*) FROM A_YazimKuyrugu"))->value(0, 0).toInt(), 0);
     EXPECT_EQ(refreshes, 0);
@@ -319,7 +326,8 @@ TEST_F(PosRun, SeveralDevicesAreChosenInARedWindowAndTheNumberTravelsAsOneArgume
     payAndWait(id);
     EXPECT_EQ(kartelon->runs(), QList<QStringList>({{QString::number(id), "PAV 3\" x"}}));
     EXPECT_EQ(script.texts().last(), QStringLiteral("Sepet boş olamaz. (Kod 28)"));
-    EXPECT_EQ(statuses, QStringList({QStringLiteral("Fiş %1 için ödeme başlatıldı. Cihaz: PAV 3\" x").arg(id)}));
+    EXPECT_EQ(statuses,
+              QStringList({QStringLiteral("Fiş %1 için ödeme başlatıldı. Cihaz: PAV 3\" x").arg(id)}));
 }
 
 TEST_F(PosRun, ARefundRunsWithIadeWaitsForTheProgramAndLogsStartAndResult) {
@@ -333,13 +341,12 @@ TEST_F(PosRun, ARefundRunsWithIadeWaitsForTheProgramAndLogsStartAndResult) {
     FakeKartelon::useProgram(QStringLiteral("/nonexistent/Kartelon.exe"));
     EXPECT_EQ(TPosOdeme::RunRefund(44, QStringLiteral("PAV1")), -1);
     EXPECT_FALSE(TPosOdeme::AnyRunning());
-    EXPECT_EQ(logLines(), QStringList({"Iade denemesi: AdisyonID=41, Cihaz=PAV 1",
-                                       "Iade sonucu: AdisyonID=41, Cihaz=PAV 1, Kod=0",
-                                       "Iade denemesi: AdisyonID=42, Cihaz=PAV1",
-                                       "Iade sonucu: AdisyonID=42, Cihaz=PAV1, Kod=44",
-                                       "Iade denemesi: AdisyonID=43, Cihaz=PAV1",
-                                       "Iade sonucu: AdisyonID=43, Cihaz=PAV1, Kod=-1",
-                                       "Iade denemesi: AdisyonID=44, Cihaz=PAV1",
-                                       "Iade sonucu: AdisyonID=44, Cihaz=PAV1, Kod=-1"}));
+    EXPECT_EQ(
+        logLines(),
+        QStringList(
+            {"Iade denemesi: AdisyonID=41, Cihaz=PAV 1", "Iade sonucu: AdisyonID=41, Cihaz=PAV 1, Kod=0",
+             "Iade denemesi: AdisyonID=42, Cihaz=PAV1", "Iade sonucu: AdisyonID=42, Cihaz=PAV1, Kod=44",
+             "Iade denemesi: AdisyonID=43, Cihaz=PAV1", "Iade sonucu: AdisyonID=43, Cihaz=PAV1, Kod=-1",
+             "Iade denemesi: AdisyonID=44, Cihaz=PAV1", "Iade sonucu: AdisyonID=44, Cihaz=PAV1, Kod=-1"}));
     EXPECT_TRUE(script.shown().empty());
 }
