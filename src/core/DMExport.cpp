@@ -1,10 +1,10 @@
 #include "DMUnit.h"
-
 #include "platform/dialogs/DialogService.h"
 #include "platform/export/XlsxExport.h"
 
 void TDM::ExportGridToXls(const grid::DataView& grid) {
-    const QString path = dialogs::service().saveFileName(QStringLiteral(".xlsx"), QStringLiteral("XLSX Dosyasi|*.XLSX"));
+    const QString path =
+        dialogs::service().saveFileName(QStringLiteral(".xlsx"), QStringLiteral("XLSX Dosyasi|*.XLSX"));
     if (path.isEmpty())
         return;
     try {

@@ -74,7 +74,7 @@ TFMusteriIsl::TFMusteriIsl(TDM& dm, QWidget* parent)
         editStampField(),
         lockField(),
     });
-    RequiredFields = {{TXTKODU, QStringLiteral("Kodu boş bırakılamaz Kodu giriniz.")},
+    RequiredFields = {{TXTKODU, QStringLiteral("Kodu boş bırakılamaz Kodu giriniz."), true},
                       {TXTUNVAN, QStringLiteral("- Ünvan Boş bıralakılaz Ünvan giriniz")}};
     CodeChecks = {
         {QStringLiteral("SELECT COUNT(*) FROM A_Musteri WHERE KODU = :KODU"), TXTKODU, 0, 1,
@@ -110,9 +110,9 @@ TFMusteriIsl::TFMusteriIsl(TDM& dm, QWidget* parent)
     form->addWidget(TXTMAIL, row, 1, 1, 5);
 
     QWidget* previous = TXTKODU;
-    for (QWidget* next : std::initializer_list<QWidget*>{TXTGrup, TXTUNVAN, TXTVD, TXTVDNO, TXTNOTE, TXTTEL, TXTTEL1,
-                                                         TXTTEL2, TXTTEL3, TXTTEL4, TXTADRES1, TXTADRES2, TXTADRES3,
-                                                         TXTADRES4, TXTMAIL}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{TXTGrup, TXTUNVAN, TXTVD, TXTVDNO, TXTNOTE, TXTTEL,
+                                                         TXTTEL1, TXTTEL2, TXTTEL3, TXTTEL4, TXTADRES1,
+                                                         TXTADRES2, TXTADRES3, TXTADRES4, TXTMAIL}) {
         setTabOrder(previous, next);
         previous = next;
     }

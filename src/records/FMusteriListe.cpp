@@ -2,7 +2,6 @@
 
 #include "FMusteriIsl.h"
 #include "KeyPreview.h"
-
 #include "core/DMUnit.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/grid/CardView.h"
@@ -73,10 +72,10 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
 
     K_->setObjectName(QStringLiteral("K_"));
     K_->setItems({item("ID"), item("Grup", false), item("Kodu", false), item("Unvan"), item("Adres1"),
-                  item("Adres2"), item("Adres3"), item("Adres4"), item("TEL"), item("TEL1", false), item("TEL2"),
-                  item("TEL3", false), item("TEL4", false, false), item("VD"), item("VDNO", false),
-                  item("NOTE", false), item("MAIL", false), item("KULLANICI", true, false),
-                  item("SonTarihKullanici", true, false)});
+                  item("Adres2"), item("Adres3"), item("Adres4"), item("TEL"), item("TEL1", false),
+                  item("TEL2"), item("TEL3", false), item("TEL4", false, false), item("VD"),
+                  item("VDNO", false), item("NOTE", false), item("MAIL", false),
+                  item("KULLANICI", true, false), item("SonTarihKullanici", true, false)});
     K_->setCardWidth(300);
     K_->setAutoCardWidth(true);
     K_->setIncrementalSearch(true);
@@ -150,7 +149,9 @@ std::optional<TSecilenMusteri> TFMusteriListe::ChooseForBill(TDM& dm, int adisyo
     return list.Secilen;
 }
 
-void TFMusteriListe::TumListeClick() { Reload(AllCustomers, {}, true); }
+void TFMusteriListe::TumListeClick() {
+    Reload(AllCustomers, {}, true);
+}
 
 void TFMusteriListe::Edit1Change() {
     Reload(SearchCustomers, {u'%' + Edit1->text() + u'%'}, false);
@@ -167,8 +168,8 @@ void TFMusteriListe::BTN_SECClick() {
         accept();
     } else if (Mode == u"OdemeAl") {
         writeIntoBill();
-        Secilen = TSecilenMusteri{SecilenKodu, CurrentText(QStringLiteral("Unvan")), CurrentText(QStringLiteral("VD")),
-                                  CurrentText(QStringLiteral("VDNO"))};
+        Secilen = TSecilenMusteri{SecilenKodu, CurrentText(QStringLiteral("Unvan")),
+                                  CurrentText(QStringLiteral("VD")), CurrentText(QStringLiteral("VDNO"))};
         accept();
     } else if (Mode == u"Fatura") {
         accept();
@@ -185,7 +186,9 @@ void TFMusteriListe::writeIntoBill() {
                  CurrentText(QStringLiteral("VDNO")), unvan, AdisyonId});
 }
 
-std::unique_ptr<TRecordEditWindow> TFMusteriListe::CreateEditor() { return std::make_unique<TFMusteriIsl>(dm_, this); }
+std::unique_ptr<TRecordEditWindow> TFMusteriListe::CreateEditor() {
+    return std::make_unique<TFMusteriIsl>(dm_, this);
+}
 
 void TFMusteriListe::PrepareNewRecord(TRecordEditWindow& editor) {
     static_cast<TFMusteriIsl&>(editor).TXTGrup->setText(QStringLiteral("PAKET"));

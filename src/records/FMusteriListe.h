@@ -1,7 +1,6 @@
 #pragma once
 
 #include "RecordListWindow.h"
-
 #include "platform/db/Query.h"
 
 #include <optional>

@@ -11,7 +11,9 @@ TKeyPreview::TKeyPreview(QWidget& window)
     qApp->installEventFilter(this);
 }
 
-void TKeyPreview::bind(int key, std::function<void()> action) { actions_.insert(key, std::move(action)); }
+void TKeyPreview::bind(int key, std::function<void()> action) {
+    actions_.insert(key, std::move(action));
+}
 
 void TKeyPreview::bindEnter(QWidget* control, std::function<void()> action) {
     enterActions_.insert(control, std::move(action));

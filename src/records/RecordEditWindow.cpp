@@ -1,7 +1,6 @@
 #include "RecordEditWindow.h"
 
 #include "KeyPreview.h"
-
 #include "core/DMUnit.h"
 #include "core/MainForm.h"
 #include "platform/db/Connection.h"
@@ -37,8 +36,9 @@ QString textOf(const QWidget* control) {
 
 // Column names are the program's own; the few that are SQL keywords are stored quoted.
 QString sqlName(const QString& column) {
-    static const QStringList keywords = {QStringLiteral("LIMIT"), QStringLiteral("USER"), QStringLiteral("ORDER"),
-                                         QStringLiteral("GROUP"), QStringLiteral("OFFSET")};
+    static const QStringList keywords = {QStringLiteral("LIMIT"), QStringLiteral("USER"),
+                                         QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+                                         QStringLiteral("OFFSET")};
     return keywords.contains(column, Qt::CaseInsensitive) ? u'"' + column + u'"' : column;
 }
 
@@ -104,8 +104,11 @@ TRecordField TRecordEditWindow::lockField() const {
 TRecordField TRecordEditWindow::codeField(const QString& column, QLineEdit* edit, int typedLength,
                                           int savedLength) {
     TRecordField field = TRecordField::text(column, edit, typedLength, savedLength);
-    field.value = [this, typed = field.value]() -> db::Value {
-        return SabitKodu.isEmpty() ? typed() : db::Value(SabitKodu);
+    field.value = [this, edit, savedLength]() -> db::Value {
+        if (!SabitKodu.isEmpty())
+            return SabitKodu;
+        const QString code = edit->text().trimmed();
+        return savedLength > 0 ? code.left(savedLength) : code;
     };
     return field;
 }
@@ -177,7 +180,9 @@ void TRecordEditWindow::addCommandButton(QPushButton* button) {
     commandLayout_->insertWidget(commandLayout_->indexOf(BtnKapat), button);
 }
 
-QString TRecordEditWindow::ModeCaption() const { return captionButton_->text(); }
+QString TRecordEditWindow::ModeCaption() const {
+    return captionButton_->text();
+}
 
 void TRecordEditWindow::setMode(Mode mode) {
     KayitModu = mode;
@@ -222,12 +227,14 @@ void TRecordEditWindow::ShowRecord(const QString& id) {
     row.close();
 }
 
-bool TRecordEditWindow::CheckNotLocked() { return records::checkNotLocked(dm_, spec_.table, TXTID->text()); }
+bool TRecordEditWindow::CheckNotLocked() {
+    return records::checkNotLocked(dm_, spec_.table, TXTID->text());
+}
 
 bool TRecordEditWindow::Validate() {
     QString message;
     for (const TRequiredField& required : RequiredFields)
-        if (textOf(required.control).isEmpty())
+        if ((required.blankIsEmpty ? textOf(required.control).trimmed() : textOf(required.control)).isEmpty())
             message += required.message;
     if (message.isEmpty())
         return true;
@@ -240,8 +247,9 @@ bool TRecordEditWindow::CheckUnique() {
     for (const TCodeCheck& check : CodeChecks) {
         db::Query count(dm_.Conn, check.sql);
         for (const QString& name : count.paramNames())
-            count.setParam(name, name.compare(u"ID", Qt::CaseInsensitive) == 0 ? db::Value(id)
-                                                                              : db::Value(textOf(check.code)));
+            count.setParam(name, name.compare(u"ID", Qt::CaseInsensitive) == 0
+                                     ? db::Value(id)
+                                     : db::Value(textOf(check.code).trimmed()));
         count.open();
         const int clashes = count.isEmpty() ? 0 : count.value(0).toInt();
         if (clashes <= (KayitModu == New ? check.allowedNew : check.allowedEdit))
@@ -328,12 +336,14 @@ void TRecordEditWindow::EditCommand() {
 
 bool TRecordEditWindow::lockForEdit(int id) {
     // One conditional statement: of two terminals starting an edit at once only one marks the row.
-    db::Query lock(dm_.Conn, QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1")
-                                 .arg(spec_.table));
+    db::Query lock(
+        dm_.Conn,
+        QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1").arg(spec_.table));
     lock.setParams({id});
     if (lock.execute() == 1)
         return true;
-    const bool exists = dm_.QueryExists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(spec_.table), {id});
+    const bool exists =
+        dm_.QueryExists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(spec_.table), {id});
     TDM::Info(exists ? records::LockedMessage : records::RecordGoneMessage);
     return false;
 }
@@ -423,7 +433,8 @@ QString TRecordEditWindow::updateSql() const {
     QStringList sets;
     for (const TRecordField* field : writtenFields(true))
         sets.append(sqlName(field->column) + QStringLiteral(" = :") + field->column);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID").arg(spec_.table, sets.join(QStringLiteral(", ")));
+    return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID")
+        .arg(spec_.table, sets.join(QStringLiteral(", ")));
 }
 
 void TRecordEditWindow::reject() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "RecordParts.h"
-
 #include "platform/db/Value.h"
 
 #include <QDialog>
@@ -47,15 +46,17 @@ struct TRecordField {
     static TRecordField insertOnly(const QString& column, const db::Value& value);
 };
 
-// A required control: its message joins the others when its text is empty (as typed).
+// A required control: its message joins the others when its text is empty (as typed, or
+// without blanks for a code, which is stored trimmed).
 struct TRequiredField {
     QWidget* control;
     QString message;
+    bool blankIsEmpty = false;
 };
 
 // A code that must not clash: sql counts the clashing rows; :ID is the shown record's key (-1
-// when it has none), every other parameter the control's text. A count above the allowance of
-// the mode refuses the save.
+// when it has none), every other parameter the control's text without surrounding blanks (as
+// codes are stored). A count above the allowance of the mode refuses the save.
 struct TCodeCheck {
     QString sql;
     QWidget* code;
@@ -166,7 +167,8 @@ protected:
     TRecordField creationStampField() const;
     TRecordField editStampField() const;
     TRecordField lockField() const;
-    // The code column: SabitKodu when it is set, else the control's text.
+    // The code column: SabitKodu when it is set, else the control's text without surrounding
+    // blanks (codes are compared exactly, so they are stored trimmed).
     TRecordField codeField(const QString& column, QLineEdit* edit, int typedLength, int savedLength);
 
     // The window's defaults of a new record, after every field was emptied.

@@ -2,7 +2,6 @@
 
 #include "KeyPreview.h"
 #include "RecordEditWindow.h"
-
 #include "core/DMUnit.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -32,7 +31,9 @@ QString TRecordListWindow::CurrentText(const QString& field) const {
     return query_->text(field);
 }
 
-QString TRecordListWindow::CurrentId() const { return CurrentText(QStringLiteral("ID")); }
+QString TRecordListWindow::CurrentId() const {
+    return CurrentText(QStringLiteral("ID"));
+}
 
 bool TRecordListWindow::HasCurrentRow() {
     if (!CurrentId().isEmpty() && view_->recordCount() > 0)
@@ -41,7 +42,9 @@ bool TRecordListWindow::HasCurrentRow() {
     return false;
 }
 
-bool TRecordListWindow::CheckNotLocked() { return records::checkNotLocked(dm_, spec_.table, CurrentId()); }
+bool TRecordListWindow::CheckNotLocked() {
+    return records::checkNotLocked(dm_, spec_.table, CurrentId());
+}
 
 bool TRecordListWindow::CheckDeleteAllowed() {
     const QString code = CurrentText(spec_.guardField);
@@ -146,7 +149,9 @@ void TRecordListWindow::ExcelCommand() {
         dm_.ExportGridToXls(*view_);
 }
 
-void TRecordListWindow::StoreLayoutCommand() { view_->storeLayout(spec_.layoutFile); }
+void TRecordListWindow::StoreLayoutCommand() {
+    view_->storeLayout(spec_.layoutFile);
+}
 
 void TRecordListWindow::RestoreLayout() {
     if (!spec_.layoutFile.isEmpty())

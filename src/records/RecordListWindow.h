@@ -1,7 +1,6 @@
 #pragma once
 
 #include "RecordParts.h"
-
 #include "platform/db/Value.h"
 
 #include <QDialog>

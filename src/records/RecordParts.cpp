@@ -55,10 +55,12 @@ QPushButton* commandButton(const QString& caption, QWidget* parent) {
 }
 
 void startTouchKeyboard(const QString& defaultPath) {
-    const QString program = TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"), defaultPath);
+    const QString program =
+        TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"), defaultPath);
     const bool started = QProcess::startDetached(program, {});
-    TDM::WriteLog(QStringLiteral("Sanal klavye %1: %2")
-                      .arg(started ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), program));
+    TDM::WriteLog(
+        QStringLiteral("Sanal klavye %1: %2")
+            .arg(started ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), program));
 }
 
 } // namespace records

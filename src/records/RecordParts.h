@@ -12,7 +12,8 @@ class TDM;
 namespace records {
 
 inline const QString NoRightMessage = QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır.");
-inline const QString LockedMessage = QStringLiteral("Kayıt şu anda başka bir kullanıcı tarafından İşlem Modunda!");
+inline const QString LockedMessage =
+    QStringLiteral("Kayıt şu anda başka bir kullanıcı tarafından İşlem Modunda!");
 // A record that another terminal deleted while it was on this screen.
 inline const QString RecordGoneMessage =
     QStringLiteral("Kayıt bulunamadı. Başka bir kullanıcı tarafından silinmiş olabilir.");

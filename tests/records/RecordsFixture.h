@@ -27,7 +27,8 @@ protected:
             columns += QStringLiteral(", ") + right;
             values += QStringLiteral(", 1");
         }
-        admin.exec(QStringLiteral("INSERT INTO korvalis.yetki (%1) VALUES (%2)").arg(columns, values), {form});
+        admin.exec(QStringLiteral("INSERT INTO korvalis.yetki (%1) VALUES (%2)").arg(columns, values),
+                   {form});
     }
 
     // The first row's columns joined with "|".
@@ -42,8 +43,8 @@ protected:
 
     // ISLEM|TABLO|KAYITNO|KULLANICI|DEGISIKLIK of every LOG row, oldest first.
     QStringList logRows() {
-        const auto result =
-            admin.exec(QStringLiteral("SELECT ISLEM, TABLO, KAYITNO, KULLANICI, DEGISIKLIK FROM LOG ORDER BY LOGID"));
+        const auto result = admin.exec(
+            QStringLiteral("SELECT ISLEM, TABLO, KAYITNO, KULLANICI, DEGISIKLIK FROM LOG ORDER BY LOGID"));
         QStringList rows;
         for (int r = 0; r < result->rowCount(); ++r) {
             QStringList texts;
