@@ -111,3 +111,29 @@ FROM (VALUES
      'Kadıköy', '1840263597', '0216 418 09 55', 'Toplantı siparişleri',
      'ofis@borayazilim.example.com')
 ) AS c(Grup, Kodu, Unvan, Adres1, Adres2, VD, VDNO, TEL, NOTE, MAIL);
+
+-- One plain layout for every report name the print commands ask for: the layout file is
+-- rapor/<ID>.fr3 in the terminal's home folder, copied there from db/rapor by the set-up.
+INSERT INTO RAPOR (ID, FISID, RAPORADI, RAPORICERIK, AKTIF, SIRA, KULLANICI, MODUL, SonTarihKullanici, MODU)
+SELECT r.ID, r.ID, r.RAPORADI, r.RAPORICERIK, 1, 1, '1: Yönetici: ' || to_char(CURRENT_DATE, 'DD.MM.YYYY'),
+       'A', '', 0
+FROM (VALUES
+    (1, 'AdsKasaRapor1', 'Yıllık kasa dökümü'),
+    (2, 'AdsKasaRapor2', 'Aylık kasa dökümü'),
+    (3, 'AdsKasaRapor3', 'Günlük kasa dökümü'),
+    (4, 'UrunSatisTopMalLis', 'Ürün satış maliyet toplamı'),
+    (5, 'Siladisyon', 'Silinen fişler'),
+    (6, 'DetayliSatis', 'Detaylı ürün satışı'),
+    (7, 'PosDepGunlukToplam', 'Günlük departman satışı'),
+    (8, 'Durum', 'Satış analizi'),
+    (9, 'LogListe', 'Değişiklik kayıtları'),
+    (10, 'UrunGrupListesi', 'Ürün grup listesi'),
+    (11, 'UrunDetayRapor', 'Ürün hareketleri'),
+    (12, 'Urun Listesi', 'Ürün listesi'),
+    (13, 'SatistakiUrunler', 'Satıştaki ürünler'),
+    (14, 'Musteri Listesi', 'Müşteri listesi'),
+    (15, 'Müşteri Hareket Listesi', 'Müşteri hareketleri'),
+    (16, 'Müşteri Bakiye Listesi', 'Müşteri bakiyeleri'),
+    (17, 'AcikAdisyonFis', 'Fiş listesi'),
+    (18, 'AdisyonFisi', 'Adisyon fişi')
+) AS r(ID, RAPORADI, RAPORICERIK);

@@ -353,6 +353,8 @@ CREATE INDEX ix_a_adisyon_ptarih ON A_Adisyon (PTARIH);
 CREATE INDEX ix_a_adisyon_masano ON A_Adisyon (MASANO);
 CREATE INDEX ix_a_adisyon_depkodu ON A_Adisyon (DEPKODU);
 CREATE INDEX ix_a_adisyon_musterikodu ON A_Adisyon (MUSTERIKODU);
+-- The open bills (by table number, as the lists select them), a handful among years of closed ones.
+CREATE INDEX ix_a_adisyon_acik ON A_Adisyon (MASANO) WHERE MASANO NOT LIKE 'Z%' OR MASANO = 'ZH';
 
 -- Bill lines. SIP = 0 marks a line whose order has not been sent yet.
 CREATE TABLE A_AdsSatir (

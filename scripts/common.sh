@@ -103,3 +103,14 @@ Pass=#DEFAULT#
 CustomConnStr=host=127.0.0.1 port=$TEZGO_PGPORT dbname=$TEZGO_DB user=tezgo
 INI
 }
+
+# The default print layouts (db/rapor) in the home folder's "rapor"; layouts already there, as
+# the users designed them, are kept.
+install_default_layouts() {
+    local home=$1
+    local layout
+    mkdir -p "$home/rapor"
+    for layout in "$TEZGO_ROOT"/db/rapor/*.fr3; do
+        [ -e "$home/rapor/${layout##*/}" ] || cp "$layout" "$home/rapor/"
+    done
+}

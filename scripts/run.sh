@@ -7,4 +7,5 @@ start_server
 create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
 export TEZGO_HOME=${TEZGO_HOME:-$TEZGO_PGDIR/../home}
 [ -f "$TEZGO_HOME/Database.ini" ] || write_database_ini "$TEZGO_HOME"
+install_default_layouts "$TEZGO_HOME"
 exec "$TEZGO_BUILD/src/app/tezgo"

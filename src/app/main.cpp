@@ -1,15 +1,38 @@
 #include "TezgoApplication.h"
 #include "core/DMUnit.h"
+#include "core/FOdemeAl.h"
 #include "core/LinePriceChange.h"
 #include "core/MainForm.h"
+#include "core/WindowRegistry.h"
+#include "records/FMusteriListe.h"
 #include "records/FUrunFiyatDegis.h"
+#include "reports/PrintHooks.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <exception>
 
+namespace {
+
+// The record windows live above the core: the core reaches them through these hooks.
+void connectRecordWindows(TDM& dm) {
+    SetLinePriceChange(&TFUrunFiyatDegis::Open);
+    RegisterWindow(QStringLiteral("TFMusteriListe"),
+                   [](TDM& dm, QWidget* parent) { TFMusteriListe::Open(dm, parent); });
+    TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
+        if (const auto chosen = TFMusteriListe::ChooseForBill(dm, adisyonId, &window))
+            window.SetCustomer(chosen->Kodu);
+    };
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Without TZ the C library reads the zone file again for every local date-time it makes,
+    // a file look-up for each of the tens of thousands a bill list brings: named, it is read once.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     TTezgoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tezgo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvalis Tezgo 2025"));
@@ -20,10 +43,10 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
 
-    // The record windows live above the core: the core reaches them through these hooks.
-    SetLinePriceChange(&TFUrunFiyatDegis::Open);
-
     TDM dataModule;
+    connectRecordWindows(dataModule);
+    // The print commands of the core and the record lists reach the print-layout chooser.
+    InstallPrintHooks(dataModule);
     TfMainForm mainForm(dataModule);
     try {
         if (!mainForm.FormShow())

@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "PosOdeme.h"
+#include "PrintHook.h"
 #include "TouchParts.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -209,7 +210,7 @@ QWidget* TFAcikAdisyonlar::buildListPage() {
     dtSon = datePicker(page);
     btnFisDetayi = commandButton(QStringLiteral("Fis Detayi"), page);
     BTN_YAZDIR = commandButton(QStringLiteral("Yazdır"), page);
-    BTN_YAZDIR->setEnabled(false); // the print-layout chooser is not built yet
+    BTN_YAZDIR->setEnabled(PrintLayoutAvailable());
     BtnPavoIade = commandButton(QStringLiteral("Pavo İade Yap"), page);
     btnCancel = commandButton(QStringLiteral("Kapat"), page);
     lblsecenek = new QLabel(page);
@@ -227,6 +228,7 @@ QWidget* TFAcikAdisyonlar::buildListPage() {
 
     connect(BtnTarihHepsi, &QPushButton::clicked, this, &TFAcikAdisyonlar::BtnTarihHepsiClick);
     connect(btnFisDetayi, &QPushButton::clicked, this, &TFAcikAdisyonlar::btnFisDetayiClick);
+    connect(BTN_YAZDIR, &QPushButton::clicked, this, &TFAcikAdisyonlar::YazdirClick);
     connect(BtnPavoIade, &QPushButton::clicked, this, &TFAcikAdisyonlar::BtnPavoIadeClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -293,8 +295,8 @@ void TFAcikAdisyonlar::buildGridMenu() {
     GridMenu->addAction(QStringLiteral("Fiş Detayi (fiş içeriği ve silme işlemleri)"), this,
                         &TFAcikAdisyonlar::btnFisDetayiClick);
     GridMenu->addAction(QStringLiteral("Fiş Yazdır (Adisyon Fişi)"), this, &TFAcikAdisyonlar::FisYazdirClick);
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"))
-        ->setEnabled(false); // print-layout chooser not built
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, &TFAcikAdisyonlar::YazdirClick)
+        ->setEnabled(PrintLayoutAvailable());
     GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, &TFAcikAdisyonlar::ExcelClick);
     GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"))
         ->addAction(QStringLiteral("Listeyi Kaydet"), this, &TFAcikAdisyonlar::ListeyiKaydetClick);
@@ -482,6 +484,27 @@ void TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick() {
 void TFAcikAdisyonlar::FisYazdirClick() {
     if (HasCurrentRow())
         dm_.QueueBillSlip(currentBillId());
+}
+
+void TFAcikAdisyonlar::YazdirClick() {
+    if (!HasCurrentRow())
+        return;
+    TPrintDataSet bills{.name = QStringLiteral("Adisyon"), .data = &QAdsAcik, .view = GRIDDBTV1};
+    bills.fields = {"ID",         "DEPT",          "MASANO",    "GARSON",      "TUR",     "MUSTERIKODU",
+                    "MUSTERIADI", "ODERNO",        "INDTOPLAM", "SERVISTUTAR", "TOPLAM",  "DEPKODU",
+                    "PTARIH",     "TARIH",         "ASAATI",    "KSAATI",      "ONAKIT",  "OKK",
+                    "OTICKET",    "OACIK",         "YTOPLAM",   "ITOPLAM",     "DTOPLAM", "FATURALI",
+                    "ACIKLAMA",   "MUSTERIBAKIYE", "KREDILI",   "ADISYONNO",   "FISNO"};
+    TPrintDataSet lines{.name = QStringLiteral("Detay"), .data = &QAdsAcikDetay};
+    lines.fields = {"IADEMI", "URUNKODU", "URUNADI",   "ADET", "BIRIMFIYAT",
+                    "TUTAR",  "ACIKLAMA", "GARSONADI", "SIP"};
+    // The lines shown last; none shown yet: the ordered lines of the current bill.
+    lines.opener = [this] {
+        QAdsAcikDetay.setParam(QStringLiteral("FISID"), currentBillId());
+        QAdsAcikDetay.setParam(QStringLiteral("IADE"), 0);
+        QAdsAcikDetay.open();
+    };
+    PrintLayout({QStringLiteral("AcikAdisyonFis"), {}, {bills, lines}, this});
 }
 
 void TFAcikAdisyonlar::BtnPavoIadeClick() {

@@ -46,6 +46,8 @@ public:
     void btnFisSilClick();
     void BTN_KapaliAdisyonGeriAlClick();
     void FisYazdirClick();
+    // "Yazdır" and "Rapor Önizleme": the list's print layouts ("AcikAdisyonFis").
+    void YazdirClick();
     void BtnPavoIadeClick();
     void ExcelClick();
     void ListeyiKaydetClick();

@@ -3,11 +3,13 @@
 #include "DMUnit.h"
 #include "LinePriceChange.h"
 #include "MainForm.h"
+#include "PrintHook.h"
 #include "TouchParts.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -355,6 +358,12 @@ QWidget* TFOdemeAl::buildCustomerArea() {
     connect(BtnCariSil, &QPushButton::clicked, this, &TFOdemeAl::CariSilClick);
     connect(Btn_CariSec, &QPushButton::clicked, this, &TFOdemeAl::CariSecClick);
     connect(BtnAdisyonYaz, &QPushButton::clicked, this, &TFOdemeAl::AdisyonYazClick);
+    // Its pop-up menu: the bill on one of its print layouts.
+    auto* layoutPrint = new QAction(QStringLiteral("Yazdırı Düzenle"), BtnAdisyonYaz);
+    layoutPrint->setEnabled(PrintLayoutAvailable());
+    connect(layoutPrint, &QAction::triggered, this, &TFOdemeAl::YazdiriDuzenleClick);
+    BtnAdisyonYaz->addAction(layoutPrint);
+    BtnAdisyonYaz->setContextMenuPolicy(Qt::ActionsContextMenu);
     return area;
 }
 
@@ -658,6 +667,41 @@ void TFOdemeAl::AdisyonYazClick() {
         dialogs::service().message(QStringLiteral("Adisyon fişi gönderilirken hata oluştu: ") +
                                    QString::fromUtf8(e.what()));
     }
+}
+
+void TFOdemeAl::YazdiriDuzenleClick() {
+    bool ok = false;
+    const int adisyonId = TxATID->text().trimmed().toInt(&ok);
+    if (!ok) {
+        dialogs::service().message(QStringLiteral("Geçerli bir Adisyon ID giriniz."));
+        return;
+    }
+    AdisyonId = adisyonId;
+    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET FISLI = :FISLI, FATURALI = :FATURALI WHERE ID = :ID"),
+                {1, 0, adisyonId});
+    // The window shows the bill as stored, so that the payment keeps it a receipt.
+    TxAFISLI->setChecked(true);
+    TxAFATURALI->setChecked(false);
+    showSwitchCaption();
+    // The bill layouts read the bill, its lines with their products and its customer.
+    const auto close = qScopeGuard([this] {
+        dm_.Q1.close();
+        dm_.Q2.close();
+        dm_.Q3.close();
+    });
+    const auto open = [](db::Query& query, const QString& sql, const db::Value& key) {
+        query.close();
+        query.setSql(sql);
+        query.setParams({key});
+        query.open();
+    };
+    open(dm_.Q1, QStringLiteral("SELECT * FROM A_Adisyon WHERE ID = :ID"), adisyonId);
+    open(dm_.Q2,
+         QStringLiteral("SELECT * FROM A_AdsSatir S INNER JOIN URUN U ON S.URUNKODU = U.KODU "
+                        "WHERE S.FISID = :FISID ORDER BY S.ID"),
+         adisyonId);
+    open(dm_.Q3, QStringLiteral("SELECT * FROM A_Musteri WHERE KODU = :KODU"), TxAMUSTERIKODU->text());
+    PrintLayout({BillLayoutReport, QString::number(adisyonId), {}, this});
 }
 
 void TFOdemeAl::notifyAdDisplay(bool flag) {

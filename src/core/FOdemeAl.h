@@ -91,6 +91,8 @@ public:
     void CariSilClick();
     void CariSecClick();
     void AdisyonYazClick();
+    // "Yazdırı Düzenle": the bill, made a receipt, on one of its print layouts.
+    void YazdiriDuzenleClick();
 
     int AdisyonId = 0;
 

@@ -1,11 +1,14 @@
 #include "MainForm.h"
 
 #include "DMUnit.h"
+#include "FAcikAdisyonlar.h"
 #include "FAyarlar.h"
 #include "FLogin.h"
 #include "FProgTarih.h"
 #include "FYazicilar.h"
+#include "TeraziLink.h"
 #include "WindowPlacement.h"
+#include "WindowRegistry.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
 
@@ -45,6 +48,14 @@ std::function<void()> awaits(const char* /*window*/) {
     return {};
 }
 
+// A window of the layers above the core, registered by the program: disabled when it is not.
+std::function<void()> registered(TDM& dm, QWidget* parent, const QString& name) {
+    TWindowOpener open = RegisteredWindow(name);
+    if (!open)
+        return {};
+    return [&dm, parent, open] { open(dm, parent); };
+}
+
 template <typename T> QString lookUp(const TFilteredList<T>& list, bool byName, const QString& key) {
     typename TFilteredList<T>::TFilteredEnumerator items(
         &list, [byName, &key](const T& item) { return (byName ? item.Adi : item.Kodu) == key; });
@@ -66,6 +77,8 @@ TfMainForm::TfMainForm(TDM& dm, QWidget* parent)
     buildWindow();
     buildMenu();
     buildStatusBar();
+    buildSalesScreen();
+    wirePayment();
     dm_.Screen = this;
     if (!fMainForm)
         fMainForm = this;
@@ -126,10 +139,11 @@ void TfMainForm::buildCommandBar() {
     btnKapat = addButton(QStringLiteral("Terk"), TGuard::none(), [this] { btnKapatClick(); });
     btnDurum = addButton(QStringLiteral("Durum"), TGuard::cash(), awaits("TFDurum"));
     btnPosOdemeIste =
-        addButton(QStringLiteral("Pos Ödeme İste"), TGuard::none(), awaits("device payment run"));
+        addButton(QStringLiteral("Pos Ödeme İste"), TGuard::none(), [this] { BtnPavoMasaOdemeAlClick(); });
     btnFisListesi =
         addButton(QStringLiteral("Fiş Listesi"), TGuard::none(), [this] { RefreshSalesScreen(1); });
-    btnParcaliOdeme = addButton(QStringLiteral("Parçalı Ödeme Al"), TGuard::none(), awaits("TFOdemeAl"));
+    btnParcaliOdeme =
+        addButton(QStringLiteral("Parçalı Ödeme Al"), TGuard::cash(), [this] { Btn_OdemeAlClick(); });
 }
 
 void TfMainForm::buildMenu() {
@@ -152,8 +166,10 @@ void TfMainForm::buildMenu() {
     Kasiyer1->setObjectName(QStringLiteral("Kasiyer1"));
     Kasiyer1->menuAction()->setEnabled(false);
     addCommand(Kasiyer1, QStringLiteral("Müşteri  Bakiye / İşlemleri"), none, awaits("TFMusteriBakiye"));
-    addCommand(Kasiyer1, QStringLiteral("Müşteri Listesi"), none, awaits("TFMusteriListe"));
-    addCommand(Kasiyer1, QStringLiteral("Fiş Detay Listesi"), cash, awaits("TFAcikAdisyonlar"));
+    addCommand(Kasiyer1, QStringLiteral("Müşteri Listesi"), none,
+               registered(dm_, this, QStringLiteral("TFMusteriListe")));
+    addCommand(Kasiyer1, QStringLiteral("Fiş Detay Listesi"), cash,
+               [this] { TFAcikAdisyonlar::Open(dm_, Bilgiler); });
     addCommand(Kasiyer1, QStringLiteral("Satıştaki Ürünler"), right("Urun", "LISTE"),
                awaits("TFSatistaUrunler"));
     addCommand(Kasiyer1, QStringLiteral("Kapalı Fiş Değişikliği"), none, awaits("TfFisListe"));
@@ -230,6 +246,7 @@ bool TfMainForm::FormShow() {
     lblKullanici->setText(Bilgiler.KullaniciAdi);
     readProductGridSettings();
     readSaleSettings();
+    ApplyScaleSwitch();
     RefreshSalesScreen(1);
     return true;
 }
@@ -301,6 +318,7 @@ void TfMainForm::startOnScreenKeyboard() {
 
 void TfMainForm::closeEvent(QCloseEvent* event) {
     TBaglantiTest.stop();
+    Terazi->ClosePort();
     dm_.Connect(false);
     Garsonlar.clear();
     Departmanlar.clear();
@@ -397,13 +415,21 @@ template <typename Window> void TfMainForm::openModal() {
     dialogs::service().execModal(window);
 }
 
+namespace {
+// A device run still under way would lose its result with the program: the cashier says so first.
+bool quitDespiteDeviceRun() {
+    return !TPosOdeme::AnyRunning() ||
+           TDM::Confirm(QStringLiteral("Ödeme cihazında süren bir işlem var. Yine de çıkılsın mı?"));
+}
+} // namespace
+
 void TfMainForm::btnKapatClick() {
-    if (TDM::Confirm(QStringLiteral("Çıkmak istediğinizden emin misiniz ?")))
+    if (quitDespiteDeviceRun() && TDM::Confirm(QStringLiteral("Çıkmak istediğinizden emin misiniz ?")))
         close();
 }
 
 void TfMainForm::k1Click() {
-    if (TDM::Confirm(QStringLiteral("Cikmak istediginizden emin misiniz?")))
+    if (quitDespiteDeviceRun() && TDM::Confirm(QStringLiteral("Cikmak istediginizden emin misiniz?")))
         close();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "KeepAlive.h"
+#include "PosOdeme.h"
 #include "SalesScreen.h"
 #include "shared/STDTipler.h"
 
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -16,6 +19,24 @@ class QPushButton;
 class QStackedWidget;
 class TDM;
 struct TWindowPlacement;
+// The sales screen's parts.
+class QLineEdit;
+class QListWidget;
+class TLcdEkran;
+class TReklamEkrani;
+class TRowSet;
+class TTeraziLink;
+class TTeraziLog;
+class TUrunGrid;
+struct TUrun;
+namespace db {
+class DataSet;
+class Money;
+class Query;
+} // namespace db
+namespace grid {
+class GridView;
+}
 
 // What a command asks before it opens its window; a refusal is told to the user.
 struct TGuard {
@@ -62,6 +83,10 @@ public:
     // "Terk" and "Çıkış": the main window closes after the confirmation, which ends the program.
     void btnKapatClick();
     void k1Click();
+    // "Parçalı Ödeme Al": checks the bill on screen and opens the payment window for it.
+    void Btn_OdemeAlClick();
+    // "Pos Ödeme İste": the device payment of the bill on screen.
+    void BtnPavoMasaOdemeAlClick();
     void OnlineDestekClick();
 
     // --- State --------------------------------------------------------------------------------------
@@ -72,6 +97,8 @@ public:
     int UrunSutunSayisi = 4;
     int UrunSatirYuksekligi = 70;
     TKeepAlive TBaglantiTest;
+    // Device payments through the bill-integration program.
+    TPosOdeme* Pos = nullptr;
 
     // --- Window parts ---------------------------------------------------------------------------------
     // The bill panel: the sales screen's bill area pFis over the command bar Pln_Yan (beside it,
@@ -133,12 +160,119 @@ private:
     QTimer clock_;
 
     // ===== Sales screen: defined in MainFormSales.cpp =====================================================
+    // The bill on screen is Bilgiler.AdisyonId, an open quick-sale bill; the product groups and
+    // buttons, the keypad and the barcode box are in MainFormProducts.cpp, the scale and the
+    // customer displays in MainFormDevices.cpp.
 public:
+    // --- The bill on screen and the quick-sale list ------------------------------------------------
     void ShowBill(const QString& adisyonIdText, const QString& departmanKodu) override;
-    bool LcdAktif() const override;
-    void LcdYeniAdisyon() override;
+    // The bill on screen exists and is still open; commands that change it do nothing otherwise.
+    bool PaketSatisYaDaNormalAdisyonVarMi();
     // Page 0 "Siparişler", page 1 "Hızlı Peşin Satış".
     void RefreshSalesScreen(int page);
+    // Reloads the open quick-sale bills; the bill on screen stays on screen when it is still
+    // listed (found by its ID), otherwise the first bill, or none, is shown.
+    void LoadQuickSales();
+    void LoadBillLines();
+    void ShowBillTotals();
+    // The bill on screen's amounts into its row of the quick-sale list.
+    void RefreshQuickSaleRow();
+    // The info-panel template with its placeholders replaced by the bill's values, HTML-escaped.
+    static QString FillBillInfo(const QString& sablon, const db::DataSet& bill);
+    // A bill that waits for payment (MODU = 1): pay it, take orders again, or neither.
+    void OpenWaitingQuickBill(int adisyonId);
+
+    // "Yeni  Satiş", "Yeni Sipariş Ekle" (also a double click on the list), "Fişi Sil".
+    void BtnYeniHizliClick();
+    void BtnHizliSiparisClick();
+    void BTN_SilClick();
+    // "Artir" (tag 0), "Azalt" (1) and "0,5" (2) on the focused bill line.
+    void AdisyonDetayIslem(int tag);
+    // "Satır Sil".
+    void BtnSilClick();
+    void GridHizliFocusedRecordChanged();
+
+    // --- Product groups, product buttons, keypad and barcode ------------------------------------------
+    void LoadGroups();
+    void LoadGroupProducts(const QString& grupKodu);
+    void lst_UrunGrupItemClick(int index);
+    // A touch on a product button: adds the product with the quantity edit's quantity.
+    void lstUrunClickCell(int row, int column);
+    // A keypad key ("0,5", "1" to "9", "Adet Onayla"): adds the selected product at once.
+    void Btn1Click(const QString& keyCaption);
+    // Adds a line to the bill on screen; SatirEklendi tells whether it did.
+    void AddLineToBill(const QString& urunKodu, const QString& urunAdi, db::Money adet, db::Money birimFiyat,
+                       db::Money kdvOran);
+    const TUrun* SelectedUrun() const;
+    // "Fiyat Değiştir" for the focused bill line.
+    void Btn_FiyatYazClick();
+    // The input focus left the order page: quantity "0", barcode box empty.
+    void TabSiparisExit();
+    // Enter in the barcode box: a product barcode, or a scale label with code and weight.
+    void LabeledEdit1KeyPress();
+    bool SatirEklendi = false;
+
+    // --- Scale and customer displays ----------------------------------------------------------------
+    bool LcdAktif() const override;
+    void LcdYeniAdisyon() override;
+    // The advertising application is told that the payment flow begins (flag false).
+    void NotifyAdDisplay(bool flag);
+    // The scale on portName ("COM3" as installed), its signals wired to the screen.
+    void AttachScale(const QString& portName);
+    // After sign-in: the scale panel and its log are shown only when a scale is configured.
+    void ApplyScaleSwitch();
+    TTeraziLink* Terazi = nullptr;
+    std::shared_ptr<TLcdEkran> Lcd;
+    std::shared_ptr<TReklamEkrani> Reklam;
+
+    // --- Window parts ---------------------------------------------------------------------------------
+    QLabel* pnlMasaBilgileri;
+    QLabel* StatusBar1;
+    grid::GridView* AdisyonDetayData;
+    QLineEdit* TXTSatisTutar;
+    QLineEdit* txtTutar;
+    QPushButton* BtnYeniHizli;
+    QPushButton* BtnArtir;
+    QPushButton* BtnAzalt;
+    QPushButton* BtnYarim;
+    QPushButton* BtnSil;
+    QPushButton* Btn_FiyatYaz;
+    QWidget* PnlTerazi;
+    QPushButton* btnPortAc;
+    QPushButton* BtnTeraziSifirla;
+    TTeraziLog* Memo1;
+    grid::GridView* GridHizli;
+    QPushButton* BtnHizliSiparis;
+    QPushButton* BTN_Sil;
+    QListWidget* lst_UrunGrup;
+    TUrunGrid* lstUrun;
+    QLineEdit* LabeledEdit1;
+    QLineEdit* TAdet;
+    QList<QPushButton*> keypad;
+
+private:
+    void buildSalesScreen();
+    // The device run and the payment window's links to this window (MainFormPayment.cpp).
+    void wirePayment();
+    QWidget* buildBillPanel();
+    QWidget* buildScalePanel();
+    void buildQuickSalePage();
+    void buildOrderPage();
+    QPushButton* salesButton(const QString& caption, const QString& name, QWidget* parent);
+    // The hidden line ID of the focused bill line, after the checks the line commands make:
+    // nothing when the bill is closed, "Kayit secin" without a focused line; a bill without
+    // lines is passed over silently unless askWithoutLines.
+    std::optional<int> focusedLineId(bool askWithoutLines);
+    // Recomputes the bill, reloads its lines and amounts and focuses the line at row again.
+    void afterLineChange(std::optional<int> row);
+    // The keypad's pause after a line: the quantity shows zero and the scale is zeroed meanwhile.
+    void settleAfterKeypadLine();
+    // Shows a bill that is already open instead of a new one; false when there is none.
+    bool showEmptyQuickSale();
+
+    db::Query* lines_ = nullptr;
+    TRowSet* quickSales_ = nullptr;
+    bool loadingQuickSales_ = false;
 };
 
 extern TfMainForm* fMainForm;

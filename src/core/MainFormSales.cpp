@@ -1,20 +1,556 @@
-// The sales screen on the main window: the bill on screen and the pages of the right-hand side.
+// The sales screen on the main window: the bill panel with the bill on screen, and the quick-sale
+// page listing the open quick-sale bills.
+#include "DMUnit.h"
+#include "LcdEkran.h"
 #include "MainForm.h"
+#include "ReklamEkrani.h"
+#include "RowSet.h"
+#include "TeraziLink.h"
+#include "TeraziLog.h"
+#include "platform/db/DbError.h"
+#include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/TouchStyle.h"
+#include "platform/grid/GridView.h"
+#include "platform/grid/Styles.h"
 
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
 
-void TfMainForm::ShowBill(const QString& adisyonIdText, const QString& departmanKodu) {
-    Bilgiler.DepartmanKodu = departmanKodu;
-    Bilgiler.AdisyonId = adisyonIdText.toInt();
+using db::Money;
+
+namespace {
+
+const QString Hizli = QStringLiteral("HIZLI");
+
+const QString DefaultBillInfo = QStringLiteral(
+    "<b><FONT size=\"14\"> HIZLI SATIS - [ID]</FONT></b><br> [MKODU] [MADI] [ASAATI] </br> <br><b> <FONT "
+    "size=\"10\"> [ACIKLAMA]</b>");
+
+// The info panel reads a font size as points, as the templates are written for.
+QString panelHtml(QString html) {
+    static const QRegularExpression fontOpen(QStringLiteral("<font\\s+size\\s*=\\s*\"?(\\d+)\"?\\s*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fontClose(QStringLiteral("</font\\s*>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    html.replace(fontOpen, QStringLiteral("<span style=\"font-size:\\1pt\">"));
+    html.replace(fontClose, QStringLiteral("</span>"));
+    return html;
 }
 
-// No customer display is attached to the window yet, so there is none to tell of a new bill.
-bool TfMainForm::LcdAktif() const {
-    return false;
+QLineEdit* amountBox(QWidget* parent) {
+    auto* box = new QLineEdit(QStringLiteral("0,00"), parent);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFont(dialogs::touch::font(20, true));
+    box->setMinimumHeight(50);
+    return box;
 }
 
-void TfMainForm::LcdYeniAdisyon() {}
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(dialogs::touch::font(13, true));
+    return label;
+}
+
+// A read-only grid of the sales screen; every column at least as wide as its caption.
+void tidyGrid(grid::GridView& grid, int rowHeight) {
+    grid.setReadOnly(true);
+    grid.setSortingEnabled(false);
+    grid.setFilterRowVisible(false);
+    grid.setFilterBoxVisible(false);
+    grid.setNavigatorVisible(false);
+    grid.setIndicatorWidth(0);
+    grid.setRowHeight(rowHeight);
+    QHeaderView* header = grid.table()->horizontalHeader();
+    const QFontMetrics metrics(grid::styles::get(grid::styles::Header).font);
+    for (int column = 0; column < grid.columns().size(); ++column)
+        header->resizeSection(column,
+                              std::max(header->sectionSize(column),
+                                       metrics.horizontalAdvance(grid.columns()[column].title()) + 16));
+}
+
+} // namespace
+
+// --- Window ---------------------------------------------------------------------------------------
+
+void TfMainForm::buildSalesScreen() {
+    lines_ = new db::Query(dm_.Conn, this);
+    quickSales_ = new TRowSet(dm_.Conn, this);
+    // The bill panel fills pFis below the user's label.
+    auto* fisLayout = qobject_cast<QBoxLayout*>(pFis->layout());
+    fisLayout->insertWidget(fisLayout->count() - 1, buildBillPanel(), 1);
+    buildQuickSalePage();
+    buildOrderPage();
+
+    Lcd = std::make_shared<TLcdEkran>();
+    Lcd->Load(TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("LCD Ekran DLL"), QString()));
+    Reklam = std::make_shared<TReklamEkrani>();
+    AttachScale(QStringLiteral("COM3"));
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // Only a move inside this window counts: a message box leaves the page as it was.
+        if (old && now && now->window() == this && TabSiparis->isAncestorOf(old) &&
+            !TabSiparis->isAncestorOf(now))
+            TabSiparisExit();
+    });
+}
+
+QPushButton* TfMainForm::salesButton(const QString& text, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setFont(dialogs::touch::font(13, true));
+    button->setMinimumHeight(60);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget* TfMainForm::buildBillPanel() {
+    auto* panel = new QWidget(pFis);
+    pnlMasaBilgileri = new QLabel(panel);
+    pnlMasaBilgileri->setObjectName(QStringLiteral("pnlMasaBilgileri"));
+    pnlMasaBilgileri->setTextFormat(Qt::RichText);
+    pnlMasaBilgileri->setWordWrap(true);
+    pnlMasaBilgileri->setMinimumHeight(90);
+    pnlMasaBilgileri->setFont(dialogs::touch::font(12));
+    pnlMasaBilgileri->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pnlMasaBilgileri->setStyleSheet(
+        QStringLiteral("QLabel { background-color: #1f4e79; color: white; padding: 6px; }"));
+    BtnYeniHizli = salesButton(QStringLiteral("Yeni  Satiş"), QStringLiteral("BtnYeniHizli"), panel);
+    BtnYeniHizli->setFont(dialogs::touch::font(16, true));
+    BtnYeniHizli->setMinimumSize(170, 90);
+    BtnYeniHizli->setStyleSheet(QStringLiteral("QPushButton { background-color: #2e7d32; color: white; }"));
+    connect(BtnYeniHizli, &QPushButton::clicked, this, &TfMainForm::BtnYeniHizliClick);
+    auto* head = new QHBoxLayout;
+    head->addWidget(pnlMasaBilgileri, 1);
+    head->addWidget(BtnYeniHizli);
+
+    StatusBar1 = new QLabel(panel);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFont(dialogs::touch::font(11));
+
+    AdisyonDetayData = new grid::GridView(panel);
+    AdisyonDetayData->setObjectName(QStringLiteral("AdisyonDetayData"));
+    AdisyonDetayData->setColumns({
+        {QStringLiteral("SIRA"), QStringLiteral("Sira"), 40},
+        {QStringLiteral("ADI"), QStringLiteral("Ürün Adı"), 175},
+        {QStringLiteral("ADET"), QStringLiteral("Adet"), 55},
+        {QStringLiteral("BIRIMFIYAT"), QStringLiteral("Birim Fiyat"), 80, true, grid::Format::Amount},
+        {QStringLiteral("IskontaTutar"), QStringLiteral("Ind.Tutar"), 70, true, grid::Format::Amount},
+        {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 85, true, grid::Format::Amount},
+        {QStringLiteral("SATIRID"), QStringLiteral("ID"), 40, false},
+        {QStringLiteral("URUNKODU"), QStringLiteral("URUNKODU"), 60, false},
+        {QStringLiteral("SIPARISTARIHI"), QStringLiteral("SipSaati"), 60, true, grid::Format::Time},
+    });
+    AdisyonDetayData->setKeyField(QStringLiteral("SATIRID"));
+    tidyGrid(*AdisyonDetayData, 35);
+    AdisyonDetayData->setDataSet(lines_);
+
+    TXTSatisTutar = amountBox(panel);
+    TXTSatisTutar->setObjectName(QStringLiteral("TXTSatisTutar"));
+    txtTutar = amountBox(panel);
+    txtTutar->setObjectName(QStringLiteral("txtTutar"));
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(caption(QStringLiteral("Satış Tutarı"), panel));
+    totals->addWidget(TXTSatisTutar, 1);
+    totals->addWidget(caption(QStringLiteral("Toplam"), panel));
+    totals->addWidget(txtTutar, 1);
+
+    BtnArtir = salesButton(QStringLiteral("Artir"), QStringLiteral("BtnArtir"), panel);
+    BtnAzalt = salesButton(QStringLiteral("Azalt"), QStringLiteral("BtnAzalt"), panel);
+    BtnYarim = salesButton(QStringLiteral("0,5"), QStringLiteral("BtnYarim"), panel);
+    BtnSil = salesButton(QStringLiteral("Satır Sil"), QStringLiteral("BtnSil"), panel);
+    Btn_FiyatYaz = salesButton(QStringLiteral("Fiyat Değiştir"), QStringLiteral("Btn_FiyatYaz"), panel);
+    auto* lineCommands = new QHBoxLayout;
+    int tag = 0;
+    for (QPushButton* button : {BtnArtir, BtnAzalt, BtnYarim}) {
+        connect(button, &QPushButton::clicked, this, [this, tag] { AdisyonDetayIslem(tag); });
+        lineCommands->addWidget(button);
+        ++tag;
+    }
+    connect(BtnSil, &QPushButton::clicked, this, &TfMainForm::BtnSilClick);
+    connect(Btn_FiyatYaz, &QPushButton::clicked, this, &TfMainForm::Btn_FiyatYazClick);
+    lineCommands->addWidget(BtnSil);
+    lineCommands->addWidget(Btn_FiyatYaz);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(head);
+    layout->addWidget(StatusBar1);
+    layout->addWidget(AdisyonDetayData, 1);
+    layout->addLayout(totals);
+    layout->addLayout(lineCommands);
+    layout->addWidget(buildScalePanel());
+    return panel;
+}
+
+QWidget* TfMainForm::buildScalePanel() {
+    auto* panel = new QWidget(pFis);
+    PnlTerazi = new QWidget(panel);
+    PnlTerazi->setObjectName(QStringLiteral("PnlTerazi"));
+    btnPortAc = salesButton(QStringLiteral("Terazi Port Aç"), QStringLiteral("btnPortAc"), PnlTerazi);
+    BtnTeraziSifirla =
+        salesButton(QStringLiteral("Terazi Sıfırla"), QStringLiteral("BtnTeraziSifirla"), PnlTerazi);
+    for (QPushButton* button : {btnPortAc, BtnTeraziSifirla})
+        button->setMinimumHeight(45);
+    connect(btnPortAc, &QPushButton::clicked, this, [this] { Terazi->btnPortAcClick(); });
+    connect(BtnTeraziSifirla, &QPushButton::clicked, this, [this] { Terazi->ResetScale(); });
+    auto* buttons = new QVBoxLayout(PnlTerazi);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(btnPortAc);
+    buttons->addWidget(BtnTeraziSifirla);
+
+    Memo1 = new TTeraziLog(panel);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setMaximumHeight(96);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PnlTerazi);
+    layout->addWidget(Memo1, 1);
+    return panel;
+}
+
+void TfMainForm::buildQuickSalePage() {
+    auto* title = new QLabel(QStringLiteral("Hızlı Peşin Satış"), Tab_Pesin);
+    title->setFont(dialogs::touch::font(16, true));
+    title->setContentsMargins(8, 4, 8, 4);
+
+    GridHizli = new grid::GridView(Tab_Pesin);
+    GridHizli->setObjectName(QStringLiteral("GridHizli"));
+    GridHizli->setColumns({
+        {QStringLiteral("ID"), QStringLiteral("Id"), 55},
+        {QStringLiteral("DEPKODU"), QStringLiteral("Dept"), 45},
+        {QStringLiteral("TARIH"), QStringLiteral("Tarih"), 180},
+        {QStringLiteral("ASAATI"), QStringLiteral("Açılış Tarih"), 180},
+        {QStringLiteral("STOPLAM"), QStringLiteral("Satış Tutarı"), 90, true, grid::Format::Amount},
+        {QStringLiteral("INDTOPLAM"), QStringLiteral("IndirimToplam"), 90, true, grid::Format::Amount},
+        {QStringLiteral("TOPLAM"), QStringLiteral("GenelToplam"), 90, true, grid::Format::Amount},
+        {QStringLiteral("MODU"), QStringLiteral("MODU"), 45},
+    });
+    GridHizli->setKeyField(QStringLiteral("ID"));
+    tidyGrid(*GridHizli, 55);
+    // The two moments are shown whole, seconds included.
+    const int moment = QFontMetrics(grid::styles::get(grid::styles::Content).font)
+                           .horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) +
+                       16;
+    for (const int column : {2, 3})
+        GridHizli->table()->horizontalHeader()->resizeSection(column, moment);
+    GridHizli->setDataSet(quickSales_);
+    connect(&GridHizli->controller(), &grid::GridController::currentChanged, this,
+            &TfMainForm::GridHizliFocusedRecordChanged);
+    connect(GridHizli->table(), &QTableView::doubleClicked, this, &TfMainForm::BtnHizliSiparisClick);
+
+    BtnHizliSiparis =
+        salesButton(QStringLiteral("Yeni Sipariş Ekle"), QStringLiteral("BtnHizliSiparis"), Tab_Pesin);
+    BTN_Sil = salesButton(QStringLiteral("Fişi Sil"), QStringLiteral("BTN_Sil"), Tab_Pesin);
+    connect(BtnHizliSiparis, &QPushButton::clicked, this, &TfMainForm::BtnHizliSiparisClick);
+    connect(BTN_Sil, &QPushButton::clicked, this, &TfMainForm::BTN_SilClick);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(BtnHizliSiparis, 1);
+    commands->addWidget(BTN_Sil, 1);
+
+    auto* layout = qobject_cast<QBoxLayout*>(Tab_Pesin->layout());
+    layout->addWidget(title);
+    layout->addWidget(GridHizli, 1);
+    layout->addLayout(commands);
+}
+
+// --- The bill on screen ---------------------------------------------------------------------------
+
+bool TfMainForm::PaketSatisYaDaNormalAdisyonVarMi() {
+    if (!dm_.IsBillOpen(Bilgiler.AdisyonId))
+        return false;
+    // While the payment device works on the bill, nothing may change or pay it.
+    if (TPosOdeme::RunningFor(Bilgiler.AdisyonId)) {
+        TDM::Info(TPosOdeme::BusyMessage(Bilgiler.AdisyonId));
+        return false;
+    }
+    return true;
+}
 
 void TfMainForm::RefreshSalesScreen(int page) {
     Pln_Secenek->setCurrentIndex(page);
+    if (!dm_.Conn.isConnected())
+        return;
+    if (page == 1) {
+        const bool newSaleOnOpening =
+            TDM::IniRead(QStringLiteral("HizliSatis"), QStringLiteral("Acildiginda YeniSatis Yap"),
+                         QStringLiteral("0")) == u"1";
+        if (newSaleOnOpening &&
+            !dm_.QueryExists(
+                QStringLiteral("SELECT 1 FROM A_Adisyon A JOIN A_AdsSatir S ON S.FISID = A.ID "
+                               "WHERE A.DEPKODU = :pDep AND A.MASANO = :pMasa AND A.KSAATI IS NULL"),
+                {Bilgiler.HizliSatisDepartmani, Hizli}) &&
+            !showEmptyQuickSale())
+            BtnYeniHizliClick();
+        LoadQuickSales();
+    } else if (page == 0) {
+        LabeledEdit1->setFocus();
+    }
+}
+
+bool TfMainForm::showEmptyQuickSale() {
+    // An open bill without lines is taken up again, so that opening the screen never piles up
+    // empty bills.
+    const db::Value id = dm_.ScalarVar(
+        QStringLiteral(
+            "SELECT A.ID FROM A_Adisyon A WHERE A.DEPKODU = :pDep AND A.MASANO = :pMasa "
+            "AND A.KSAATI IS NULL AND NOT EXISTS (SELECT 1 FROM A_AdsSatir S WHERE S.FISID = A.ID) "
+            "ORDER BY A.ASAATI DESC, A.ID DESC LIMIT 1"),
+        {Bilgiler.HizliSatisDepartmani, Hizli});
+    if (id.isNull())
+        return false;
+    ShowBill(id.toString(), Bilgiler.HizliSatisDepartmani);
+    RefreshSalesScreen(0);
+    StatusBar1->clear();
+    return true;
+}
+
+void TfMainForm::LoadQuickSales() {
+    const int onScreen = Bilgiler.AdisyonId;
+    db::Query query(dm_.Conn,
+                    QStringLiteral("SELECT ID, DEPKODU, TARIH, ASAATI, STOPLAM, INDTOPLAM, TOPLAM, MODU "
+                                   "FROM A_Adisyon WHERE (MASANO = 'HIZLI') AND (KSAATI IS NULL) "
+                                   "ORDER BY ASAATI DESC, ID DESC"));
+    query.open();
+    grid::GridController& list = GridHizli->controller();
+    {
+        // The bill is shown once, below, not at every move of the list's focus.
+        const QScopedValueRollback loading(loadingQuickSales_, true);
+        quickSales_->Assign(query);
+        Bilgiler.AdisyonId = -1;
+        // Found again by its ID: a position could meanwhile hold another terminal's bill.
+        int row = 0;
+        for (int r = 0; r < list.rowCount(); ++r)
+            if (list.value(r, QStringLiteral("ID")).toInt() == onScreen)
+                row = r;
+        if (list.rowCount() > 0)
+            list.setCurrentRow(row);
+    }
+    const int focused = list.currentRow();
+    ShowBill(focused >= 0 ? list.value(focused, QStringLiteral("ID")).toString() : QStringLiteral("0"),
+             Bilgiler.HizliSatisDepartmani);
+}
+
+void TfMainForm::GridHizliFocusedRecordChanged() {
+    const int row = GridHizli->controller().currentRow();
+    if (loadingQuickSales_ || GridHizli->recordCount() == 0 || row < 0)
+        return;
+    ShowBill(GridHizli->controller().value(row, QStringLiteral("ID")).toString(),
+             Bilgiler.HizliSatisDepartmani);
+}
+
+void TfMainForm::ShowBill(const QString& adisyonIdText, const QString& departmanKodu) {
+    const QString sablon =
+        TDM::IniRead(QStringLiteral("Masa Bilgileri HTML"), QStringLiteral("Hizli Satis"), DefaultBillInfo);
+    Bilgiler.DepartmanKodu = departmanKodu;
+    LoadGroups();
+    Bilgiler.AdisyonId = adisyonIdText.toInt();
+    QString info = QStringLiteral("Hizli satis");
+    if (Bilgiler.AdisyonId > 0) {
+        dm_.RunQ2(QStringLiteral("SELECT ID, MUSTERIKODU, MUSTERIADI, ACIKLAMA, GARSONKODU, ALAN, ASAATI "
+                                 "FROM A_Adisyon WHERE ID = :ID"),
+                  {Bilgiler.AdisyonId});
+        info = FillBillInfo(sablon, dm_.Q2);
+    }
+    pnlMasaBilgileri->setText(panelHtml(info));
+    pnlMasaBilgileri->repaint();
+    Bilgiler.DepartmanKodu = Bilgiler.HizliSatisDepartmani;
+    ShowBillTotals();
+    LoadBillLines();
+}
+
+QString TfMainForm::FillBillInfo(const QString& sablon, const db::DataSet& bill) {
+    const auto field = [&bill](const char* name) {
+        return grid::displayText(bill.value(QString::fromLatin1(name)), grid::Format::Auto);
+    };
+    const QHash<QString, QString> values = {
+        {QStringLiteral("ID"), field("ID")},           {QStringLiteral("MKODU"), field("MUSTERIKODU")},
+        {QStringLiteral("MADI"), field("MUSTERIADI")}, {QStringLiteral("ACIKLAMA"), field("ACIKLAMA")},
+        {QStringLiteral("MASA"), QString()},           {QStringLiteral("DURUM"), QString()},
+        {QStringLiteral("KISI"), QString()},           {QStringLiteral("GARSON"), QString()},
+        {QStringLiteral("TEL"), field("ALAN")},        {QStringLiteral("ASAATI"), field("ASAATI")},
+    };
+    // One pass: a value that holds a placeholder's name is shown as it is.
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\[(ID|MKODU|MADI|ACIKLAMA|MASA|DURUM|KISI|GARSON|TEL|ASAATI)\\]"));
+    QString filled;
+    qsizetype from = 0;
+    for (auto it = placeholder.globalMatch(sablon); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        filled += sablon.mid(from, match.capturedStart() - from);
+        filled += values.value(match.captured(1)).toHtmlEscaped();
+        from = match.capturedEnd();
+    }
+    return filled + sablon.mid(from);
+}
+
+void TfMainForm::ShowBillTotals() {
+    if (Bilgiler.AdisyonId <= 0) {
+        TXTSatisTutar->setText(QStringLiteral("0,00"));
+        txtTutar->setText(QStringLiteral("0,00"));
+        return;
+    }
+    dm_.OpenQ1(QStringLiteral("SELECT STOPLAM, TOPLAM, INDTOPLAM, SERVISTUTAR FROM A_Adisyon WHERE ID = :ID"),
+               {Bilgiler.AdisyonId});
+    TXTSatisTutar->setText(dm_.Q1.money(QStringLiteral("STOPLAM")).toAmountText());
+    txtTutar->setText(dm_.Q1.money(QStringLiteral("TOPLAM")).toAmountText());
+    dm_.Q1.close();
+}
+
+void TfMainForm::LoadBillLines() {
+    lines_->close();
+    if (Bilgiler.AdisyonId <= 0)
+        return;
+    lines_->setSql(QStringLiteral(
+        "SELECT row_number() OVER (ORDER BY A.ID) AS SIRA, A.ID AS SATIRID, A.URUNKODU, A.ACIKLAMA, A.ADET, "
+        "A.BIRIMFIYAT, A.TUTAR, U.ADI, A.SIP, A.PARCALIYAZ, A.SIPARISTARIHI, A.KdvOran, A.IskontaTutar, A.H "
+        "FROM A_AdsSatir AS A LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE A.FISID = :FISID ORDER BY "
+        "A.ID"));
+    lines_->setParam(QStringLiteral("FISID"), Bilgiler.AdisyonId);
+    lines_->open();
+}
+
+void TfMainForm::RefreshQuickSaleRow() {
+    if (Bilgiler.AdisyonId <= 0)
+        return;
+    db::Query amounts(dm_.Conn,
+                      QStringLiteral("SELECT STOPLAM, INDTOPLAM, TOPLAM FROM A_Adisyon WHERE ID = :ID"));
+    amounts.setParam(QStringLiteral("ID"), Bilgiler.AdisyonId);
+    amounts.open();
+    if (amounts.isEmpty())
+        return;
+    const int id = quickSales_->fieldIndex(QStringLiteral("ID"));
+    for (int r = 0; id >= 0 && r < quickSales_->rawRowCount(); ++r) {
+        if (quickSales_->rawValue(r, id).toInt() != Bilgiler.AdisyonId)
+            continue;
+        quickSales_->SetCells(r, {{QStringLiteral("STOPLAM"), amounts.value(QStringLiteral("STOPLAM"))},
+                                  {QStringLiteral("INDTOPLAM"), amounts.value(QStringLiteral("INDTOPLAM"))},
+                                  {QStringLiteral("TOPLAM"), amounts.value(QStringLiteral("TOPLAM"))}});
+        return;
+    }
+}
+
+void TfMainForm::OpenWaitingQuickBill(int adisyonId) {
+    if (dm_.ScalarStr(QStringLiteral("SELECT MODU FROM A_Adisyon WHERE ID = :ID"), {adisyonId}).toInt() != 1)
+        return;
+    switch (TDM::Ask3(QStringLiteral("Fiş hesap bekliyor. Ne yapmak istersiniz?"), QStringLiteral("Ödeme Al"),
+                      QStringLiteral("Sipariş Ekle"), true)) {
+    case dialogs::First:
+        btnParcaliOdeme->click();
+        break;
+    case dialogs::Second:
+        dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET MODU = 0 WHERE ID = :ID"), {adisyonId});
+        break;
+    default:
+        RefreshSalesScreen(1);
+        break;
+    }
+}
+
+// --- Commands -------------------------------------------------------------------------------------
+
+void TfMainForm::BtnYeniHizliClick() {
+    dm_.NewQuickSale(Bilgiler.KullaniciKodu);
+    RefreshSalesScreen(0);
+    StatusBar1->clear();
+}
+
+void TfMainForm::BtnHizliSiparisClick() {
+    if (GridHizli->recordCount() == 0 || !PaketSatisYaDaNormalAdisyonVarMi())
+        return;
+    OpenWaitingQuickBill(Bilgiler.AdisyonId);
+    RefreshSalesScreen(0);
+}
+
+void TfMainForm::BTN_SilClick() {
+    if (!Bilgiler.KasaYetkisi) {
+        dialogs::service().message(QStringLiteral("Bu işlemi gerçekleştirmeye yetkiniz bulunmamaktadır."));
+        return;
+    }
+    const int row = GridHizli->controller().currentRow();
+    if (!PaketSatisYaDaNormalAdisyonVarMi() || GridHizli->recordCount() == 0 || row < 0)
+        return;
+    const int rowId = GridHizli->controller().value(row, QStringLiteral("ID")).toInt();
+    if (rowId <= 0 || Bilgiler.AdisyonId <= 0)
+        return;
+    if (rowId != Bilgiler.AdisyonId) {
+        dialogs::service().message(
+            QStringLiteral("INFO ID: %1 Grid ID: %2").arg(Bilgiler.AdisyonId).arg(rowId));
+        return;
+    }
+    try {
+        // Only an open quick-sale bill without lines and without amounts goes.
+        dm_.ExecPos(
+            QStringLiteral("DELETE FROM A_Adisyon WHERE ID = :ID AND MASANO = :MASANO AND DEPKODU = :DEPKODU "
+                           "AND KSAATI IS NULL AND STOPLAM = 0 AND TOPLAM = 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM A_AdsSatir S WHERE S.FISID = A_Adisyon.ID)"),
+            {Bilgiler.AdisyonId, Hizli, Bilgiler.HizliSatisDepartmani});
+        LoadQuickSales();
+    } catch (const db::DbError& e) {
+        dialogs::service().message(QStringLiteral("Adisyon silinirken bir hata oluştu: ") + e.message());
+        TDM::LogError(e.message(), QStringLiteral("Fiş Sil SQL Hatası"));
+    }
+}
+
+std::optional<int> TfMainForm::focusedLineId(bool askWithoutLines) {
+    if (!PaketSatisYaDaNormalAdisyonVarMi())
+        return std::nullopt;
+    const int row = AdisyonDetayData->controller().currentRow();
+    if (AdisyonDetayData->recordCount() == 0 && !askWithoutLines)
+        return std::nullopt;
+    if (AdisyonDetayData->recordCount() == 0 || row < 0) {
+        TDM::Info(QStringLiteral("Kayit secin"));
+        return std::nullopt;
+    }
+    return AdisyonDetayData->controller().value(row, QStringLiteral("SATIRID")).toInt();
+}
+
+void TfMainForm::afterLineChange(std::optional<int> row) {
+    dm_.RecalcBill();
+    LoadBillLines();
+    ShowBillTotals();
+    RefreshQuickSaleRow();
+    if (row && *row >= 0 && *row < AdisyonDetayData->recordCount())
+        AdisyonDetayData->controller().setCurrentRow(*row);
+}
+
+void TfMainForm::AdisyonDetayIslem(int tag) {
+    static const QString change[] = {QStringLiteral("Adet + 1"), QStringLiteral("Adet - 1"),
+                                     QStringLiteral("Adet - 0.5")};
+    if (tag < 0 || tag > 2)
+        return;
+    const std::optional<int> line = focusedLineId(false);
+    if (!line)
+        return;
+    const int row = AdisyonDetayData->controller().currentRow();
+    dm_.RunQ1(false, QStringLiteral("UPDATE A_AdsSatir SET Adet = %1 WHERE ID = :ID").arg(change[tag]),
+              {*line});
+    // A line brought to zero or below leaves the bill, with any other such line of it.
+    if (tag != 0)
+        dm_.ExecPos(QStringLiteral("DELETE FROM A_AdsSatir WHERE Adet <= 0 AND FISID = :FISID"),
+                    {Bilgiler.AdisyonId});
+    afterLineChange(row);
+}
+
+void TfMainForm::BtnSilClick() {
+    const std::optional<int> line = focusedLineId(true);
+    if (!line || *line <= 0)
+        return;
+    db::Query remove(dm_.Conn, QStringLiteral("DELETE FROM A_AdsSatir WHERE ID = :ID"));
+    remove.setParam(QStringLiteral("ID"), *line);
+    remove.execute();
+    afterLineChange(std::nullopt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordEditWindow.h"
 #include "RecordParts.h"
 #include "platform/db/Value.h"
 
@@ -9,7 +10,6 @@
 
 class TDM;
 class TKeyPreview;
-class TRecordEditWindow;
 
 namespace db {
 class Query;

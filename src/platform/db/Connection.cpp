@@ -3,7 +3,9 @@
 #include "DataSet.h"
 #include "DbError.h"
 
+#include <charconv>
 #include <libpq-fe.h>
+#include <optional>
 
 namespace db {
 
@@ -25,21 +27,71 @@ enum Oid : unsigned {
     NumericOid = 1700,
 };
 
+// The number written with count digits at text + from; -1 when a character there is no digit.
+int digitsAt(const char* text, int from, int count) {
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
+
+// The server's ISO texts "2024-03-05" and "2024-03-05 14:30:00.123456", read without Qt's format
+// parsers: a month's bill list brings tens of thousands of them. Nothing for any other shape
+// (years beyond four digits, BC, infinity), which the general parsers take.
+std::optional<QDate> isoDate(const char* text, int length) {
+    if (length < 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+    if (y < 0 || m < 0 || d < 0)
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+std::optional<QDateTime> isoDateTime(const char* text, int length) {
+    if (length < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const std::optional<QDate> date = isoDate(text, length);
+    const int h = digitsAt(text, 11, 2), m = digitsAt(text, 14, 2), s = digitsAt(text, 17, 2);
+    if (!date || h < 0 || m < 0 || s < 0)
+        return std::nullopt;
+    // Milliseconds: the first three digits of the fraction, as before.
+    int ms = 0;
+    int i = 19;
+    if (i < length && text[i] == '.') {
+        ++i;
+        for (int scale = 100; i < length && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+            ms += (text[i] - '0') * scale;
+    }
+    if (i != length)
+        return std::nullopt;
+    return QDateTime(*date, QTime(h, m, s, ms));
+}
+
 Value typedValue(const char* text, int length, unsigned type) {
+    if (type == DateOid && length == 10)
+        if (const auto date = isoDate(text, length))
+            return Value(*date);
+    if (type == TimestampOid)
+        if (const auto moment = isoDateTime(text, length))
+            return Value(*moment);
+    // Numbers are read from the bytes themselves, without a QString in between.
+    if (type == Int2Oid || type == Int4Oid || type == Int8Oid || type == OidOid) {
+        int64_t n = 0;
+        std::from_chars(text, text + length, n);
+        return Value(n);
+    }
+    if (type == NumericOid)
+        if (const auto m = Money::parseLatin1(QLatin1String(text, length)))
+            return Value(*m);
     const QString s = QString::fromUtf8(text, length);
     switch (type) {
     case BoolOid: return Value(s == u"t");
-    case Int2Oid:
-    case Int4Oid:
-    case Int8Oid:
-    case OidOid: return Value(int64_t(s.toLongLong()));
     case Float4Oid:
-    case Float8Oid: return Value(s.toDouble());
-    case NumericOid: {
-        if (const auto m = Money::parse(s))
-            return Value(*m);
-        return Value(s.toDouble());
-    }
+    case Float8Oid:
+    case NumericOid: return Value(s.toDouble());
     case DateOid: return Value(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")));
     case TimeOid: return Value(QTime::fromString(s, Qt::ISODateWithMs));
     case TimestampOid:

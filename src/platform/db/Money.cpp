@@ -1,6 +1,5 @@
 #include "Money.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -59,22 +58,50 @@ Money Money::fromDouble(double value) {
 }
 
 std::optional<Money> Money::parse(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-])?(\\d*)(?:\\.(\\d*))?\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return std::nullopt;
-    const QString whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
-    QString frac = m.captured(3);
-    if (whole.size() > 14)
-        return std::nullopt;
-    __int128 units = __int128(whole.toLongLong()) * Scale;
-    if (frac.size() <= 4) {
-        units += frac.leftJustified(4, u'0').toLongLong();
-    } else {
-        const QString digits = frac.left(18);
-        units += divRound(__int128(digits.toLongLong()), __int128(pow10(int(digits.size()) - 4)));
+    return parseText(QStringView(text).trimmed());
+}
+
+std::optional<Money> Money::parseLatin1(QLatin1String text) {
+    return parseText(text.trimmed());
+}
+
+template <typename Text> std::optional<Money> Money::parseText(Text t) {
+    // Read by hand: every numeric value of every result passes here, a month's bill list alone
+    // brings hundreds of thousands.
+    qsizetype i = 0;
+    const bool negative = i < t.size() && t[i].unicode() == u'-';
+    if (i < t.size() && (t[i].unicode() == u'-' || t[i].unicode() == u'+'))
+        ++i;
+    const auto digitsEnd = [&t](qsizetype from) {
+        while (from < t.size() && t[from].unicode() >= u'0' && t[from].unicode() <= u'9')
+            ++from;
+        return from;
+    };
+    const qsizetype wholeEnd = digitsEnd(i);
+    const Text whole = t.sliced(i, wholeEnd - i);
+    Text frac;
+    qsizetype end = wholeEnd;
+    if (end < t.size() && t[end].unicode() == u'.') {
+        const qsizetype fracEnd = digitsEnd(end + 1);
+        frac = t.sliced(end + 1, fracEnd - end - 1);
+        end = fracEnd;
     }
-    return fromUnits(int64_t(m.captured(1) == u"-" ? -units : units));
+    if (end != t.size() || (whole.isEmpty() && frac.isEmpty()) || whole.size() > 14)
+        return std::nullopt;
+    const auto number = [](Text digits) {
+        int64_t n = 0;
+        for (qsizetype k = 0; k < digits.size(); ++k)
+            n = n * 10 + (digits[k].unicode() - u'0');
+        return n;
+    };
+    __int128 units = __int128(number(whole)) * Scale;
+    if (frac.size() <= 4) {
+        units += number(frac) * pow10(4 - int(frac.size()));
+    } else {
+        const Text digits = frac.first(std::min<qsizetype>(frac.size(), 18));
+        units += divRound(__int128(number(digits)), __int128(pow10(int(digits.size()) - 4)));
+    }
+    return fromUnits(int64_t(negative ? -units : units));
 }
 
 std::optional<Money> Money::parseTyped(const QString& text) {

@@ -25,6 +25,8 @@ public:
     // Reads a decimal text with '.' as the separator ("-12.5", "3", "0.0001"); more than four
     // decimals are rounded. Returns nothing for anything else.
     static std::optional<Money> parse(const QString& text);
+    // The same for a text of one byte per character, such as the server's numeric texts.
+    static std::optional<Money> parseLatin1(QLatin1String text);
     // Reads an amount typed by a user: decimal comma (a dot is also taken as the decimal
     // separator), no group separators; blank counts as zero.
     static std::optional<Money> parseTyped(const QString& text);
@@ -63,6 +65,8 @@ public:
     auto operator<=>(const Money&) const = default;
 
 private:
+    template <typename Text> static std::optional<Money> parseText(Text trimmed);
+
     int64_t units_ = 0;
 };
 

@@ -8,12 +8,16 @@ TEST(Money, ParsesServerTextExactly) {
     const struct {
         const char* text;
         int64_t units;
-    } cases[] = {{"0", 0},          {"12.5", 125000},    {"-3.0001", -30001}, {"0.00005", 1},
-                 {"1.23456", 12346}, {".5", 5000},       {"1234567.8912", 12345678912}};
-    for (const auto& c : cases)
+    } cases[] = {{"0", 0},           {"12.5", 125000}, {"-3.0001", -30001},           {"0.00005", 1},
+                 {"1.23456", 12346}, {".5", 5000},     {"1234567.8912", 12345678912}, {" +7. ", 70000}};
+    for (const auto& c : cases) {
         EXPECT_EQ(Money::parse(QString::fromLatin1(c.text))->units(), c.units) << c.text;
-    for (const char* bad : {"", "abc", "1,5", "1.2.3", "--1"})
+        EXPECT_EQ(Money::parseLatin1(QLatin1String(c.text))->units(), c.units) << c.text;
+    }
+    for (const char* bad : {"", "abc", "1,5", "1.2.3", "--1", ".", "-", "1 2", "123456789012345"}) {
         EXPECT_FALSE(Money::parse(QString::fromLatin1(bad))) << bad;
+        EXPECT_FALSE(Money::parseLatin1(QLatin1String(bad))) << bad;
+    }
 }
 
 TEST(Money, TypedAmountsRejectGroupSeparators) {

@@ -70,6 +70,36 @@ TEST_F(QueryDb, BindsByNameAndPositionAndKeepsTypes) {
     EXPECT_EQ(q.recordCount(), 2);
 }
 
+TEST_F(QueryDb, ServerTextsBecomeTypedValues) {
+    Query q(
+        conn,
+        QStringLiteral(
+            "SELECT '2024-03-05 14:30:01.123456'::timestamp AS A, '2024-03-05 14:30:01.5'::timestamp AS B, "
+            "'2024-03-05 00:00:00'::timestamp AS C, 'infinity'::timestamp AS D, '2024-02-29'::date AS E, "
+            "'-12.34567'::numeric AS F, 9000000000::bigint AS G, (-5)::smallint AS H, "
+            "123456789012345.5::numeric AS I"));
+    q.open();
+    const struct {
+        const char* field;
+        Value expected;
+    } cases[] = {
+        {"A", QDateTime(QDate(2024, 3, 5), QTime(14, 30, 1, 123))},
+        {"B", QDateTime(QDate(2024, 3, 5), QTime(14, 30, 1, 500))},
+        {"C", QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {"D", QStringLiteral("infinity")},
+        {"E", QDate(2024, 2, 29)},
+        {"F", Money::fromUnits(-123457)},
+        {"G", int64_t(9000000000)},
+        {"H", -5},
+        {"I", 123456789012345.5},
+    };
+    for (const auto& c : cases) {
+        const Value value = q.value(QLatin1String(c.field));
+        EXPECT_EQ(value.kind(), c.expected.kind()) << c.field;
+        EXPECT_EQ(value, c.expected) << c.field;
+    }
+}
+
 TEST_F(QueryDb, LocateFilterAndEditByKey) {
     Query q(conn, QStringLiteral("SELECT * FROM t ORDER BY ID"));
     q.setUpdateTable(QStringLiteral("t"), QStringLiteral("ID"));

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+class QPushButton;
+class QTextEdit;
+class QWidget;
+
+enum class TFontStyle { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
+
+// Appends one line at the end of a rich edit in a style and colour; an invalid colour is the
+// system's window-text colour. An empty text appends an empty line.
+void AppendRichLine(QTextEdit* richEdit, const QString& text, TFontStyles style = {},
+                    const QColor& color = {});
+
+// "Seçimli Raporlar": a document its creator writes line by line (AppendRichLine into RE),
+// printed as plain text lines. Shown without waiting; it frees itself when closed.
+//
+//     auto* window = new TFDarYazdir;
+//     AppendRichLine(window->RE, QStringLiteral("Toplam"), TFontStyle::Bold);
+//     window->show();
+class TFDarYazdir : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFDarYazdir(QWidget* parent = nullptr);
+
+    QWidget* pnlCapt;
+    QPushButton* btnYazdir;
+    QPushButton* bkapat;
+    QTextEdit* RE;
+
+    // The lines of RE as they print.
+    QStringList Lines() const;
+    // "Yazdir": the lines on the printer the user chooses; styles and colours do not print.
+    void btnYazdirClick();
+};

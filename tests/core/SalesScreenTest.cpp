@@ -1,0 +1,520 @@
+#include "SalesFixture.h"
+#include "core/FOdemeAl.h"
+#include "core/LinePriceChange.h"
+#include "core/ReklamEkrani.h"
+#include "support/LocalHttpListener.h"
+
+#include <QLabel>
+#include <QLibrary>
+#include <QStackedWidget>
+
+using dialogs::ScriptedDialogs;
+
+namespace {
+
+// The calls counted by a fake display library, read through the handle the window loaded.
+int displayCalls(const char* library) {
+    QLibrary lib(QString::fromLatin1(library));
+    const int* count = reinterpret_cast<const int*>(lib.resolve("fakeDisplayYeniAdisyon"));
+    return count ? *count : -1;
+}
+
+QDateTime at(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
+
+} // namespace
+
+class SalesScreen : public SalesFixture {
+protected:
+    int openBills() {
+        return dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE KSAATI IS NULL"));
+    }
+    QWidget* page() const { return form->Pln_Secenek->currentWidget(); }
+    void focusLine(int row) { form->AdisyonDetayData->controller().setCurrentRow(row); }
+};
+
+TEST_F(SalesScreen, ASaleRunsThroughTheWidgets) {
+    start();
+    EXPECT_EQ(page(), form->Tab_Pesin);
+    EXPECT_EQ(billOnScreen(), 0) << "no open quick sale, no bill on screen";
+    EXPECT_EQ(form->pnlMasaBilgileri->text(), QStringLiteral("Hizli satis"));
+    EXPECT_EQ(form->TXTSatisTutar->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->txtTutar->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->AdisyonDetayData->recordCount(), 0);
+    EXPECT_EQ(form->BtnYeniHizli->text(), QStringLiteral("Yeni  Satiş"));
+
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    ASSERT_GT(bill, 0);
+    EXPECT_EQ(row(QStringLiteral("SELECT MASANO, DEPKODU, GARSONKODU FROM A_Adisyon WHERE ID = :ID"), {bill}),
+              QStringLiteral("HIZLI|22|2"));
+    EXPECT_EQ(page(), form->TabSiparis);
+    EXPECT_TRUE(form->pnlMasaBilgileri->text().contains(QStringLiteral("HIZLI SATIS - %1").arg(bill)));
+
+    // Groups by code; the first group's products on sale, 9 in 4 columns: the last row holds one
+    // product and three empty cells that cannot be chosen.
+    QStringList groups;
+    for (int i = 0; i < form->lst_UrunGrup->count(); ++i)
+        groups << form->lst_UrunGrup->item(i)->text();
+    EXPECT_EQ(groups, QStringList({"İçecekler", "Tatlılar", "Boş"}));
+    TUrunGrid& products = *form->lstUrun;
+    ASSERT_EQ(products.rowCount(), 3);
+    EXPECT_EQ(products.UrunAt(0, 0)->Kodu, QStringLiteral("000101")) << "no order number comes first";
+    EXPECT_EQ(products.item(0, 1)->text(), QStringLiteral("Kahve\n12,5 TL"));
+    EXPECT_EQ(products.item(0, 0)->text(), QStringLiteral("Çay\n10 TL"));
+    EXPECT_EQ(products.UrunAt(2, 0)->Kodu, QStringLiteral("000109"));
+    EXPECT_EQ(products.UrunAt(2, 1), nullptr);
+    EXPECT_FALSE(products.item(2, 1)->flags() & Qt::ItemIsSelectable);
+
+    // A typed quantity and a touch add one line and empty the edit; the next touch adds nothing.
+    form->TAdet->setText(QStringLiteral("2,5"));
+    touch(QStringLiteral("000101"));
+    EXPECT_EQ(form->TAdet->text(), QString());
+    touch(QStringLiteral("000101"));
+    form->TAdet->setText(QStringLiteral("0"));
+    touch(QStringLiteral("000102"));
+    EXPECT_EQ(linesOf(bill), QStringList({"000101 2.5"}));
+
+    // A touch chooses the product and a key adds it with its caption; the edit then shows zero.
+    key(QStringLiteral("3"))->click();
+    EXPECT_EQ(form->TAdet->text(), QStringLiteral("0.000"));
+    EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1) << "the new line is focused";
+    key(QStringLiteral("0,5"))->click();
+    form->TAdet->setText(QStringLiteral("iki"));
+    key(QStringLiteral("Adet Onayla"))->click();
+    form->TAdet->setText(QStringLiteral("2"));
+    key(QStringLiteral("Adet Onayla"))->click();
+    EXPECT_EQ(linesOf(bill), QStringList({"000101 2.5", "000102 3", "000102 0.5", "000102 2"}));
+
+    // A group without products on sale keeps the rows, all empty; another group shows its own.
+    chooseGroup(QStringLiteral("Boş"));
+    EXPECT_EQ(products.rowCount(), 3);
+    EXPECT_EQ(products.UrunAt(0, 0), nullptr);
+    chooseGroup(QStringLiteral("Tatlılar"));
+    ASSERT_EQ(products.rowCount(), 1);
+    EXPECT_EQ(products.UrunAt(0, 1), nullptr) << "Künefe is not on sale";
+    form->TAdet->setText(QStringLiteral("1"));
+    touch(QStringLiteral("000201"));
+
+    // The server computed the totals: 25 + 37,5 + 6,25 + 25 + 40.
+    EXPECT_EQ(form->TXTSatisTutar->text(), QStringLiteral("133,75"));
+    EXPECT_EQ(form->txtTutar->text(), QStringLiteral("133,75"));
+    EXPECT_EQ(shown(*form->AdisyonDetayData, "SIRA"), QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(shown(*form->AdisyonDetayData, "ADI"),
+              QStringList({"Çay", "Kahve", "Kahve", "Kahve", "Baklava"}));
+    EXPECT_EQ(shown(*form->AdisyonDetayData, "ADET"), QStringList({"2,5", "3", "0,5", "2", "1"}));
+    EXPECT_EQ(shown(*form->AdisyonDetayData, "TUTAR"),
+              QStringList({"25,00", "37,50", "6,25", "25,00", "40,00"}));
+    EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(SalesScreen, LinesCountForTheBusinessDay) {
+    start();
+    const struct {
+        const char* now;
+        QDate day;
+    } cases[] = {{"2025-03-16T05:59:59", QDate(2025, 3, 15)}, {"2025-03-16T06:00:00", QDate(2025, 3, 16)}};
+    for (const auto& c : cases) {
+        now = at(c.now);
+        form->BtnYeniHizli->click();
+        form->TAdet->setText(QStringLiteral("1"));
+        touch(QStringLiteral("000101"));
+        const db::Values id = {billOnScreen()};
+        EXPECT_EQ(dm.ScalarVar(QStringLiteral("SELECT PTARIH FROM A_Adisyon WHERE ID = :ID"), id).toDate(),
+                  c.day)
+            << c.now;
+        EXPECT_EQ(
+            dm.ScalarVar(QStringLiteral("SELECT PTARIH FROM A_AdsSatir WHERE FISID = :ID"), id).toDate(),
+            c.day)
+            << c.now;
+    }
+}
+
+TEST_F(SalesScreen, QuantityButtonsChangeTheFocusedLine) {
+    start();
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    for (const auto& [adet, kodu] : {std::pair{"1", "000101"}, {"0,5", "000102"}, {"2", "000103"}}) {
+        form->TAdet->setText(QString::fromLatin1(adet));
+        touch(QString::fromLatin1(kodu));
+    }
+    // A line at zero that came from elsewhere, and the list showing the bill.
+    dm.ExecPos(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR) "
+                              "VALUES (:ID, '000107', 0, 5, 0)"),
+               {bill});
+    form->RefreshSalesScreen(1);
+    ASSERT_EQ(billOnScreen(), bill);
+    ASSERT_EQ(form->GridHizli->recordCount(), 1);
+
+    const struct {
+        QPushButton* button;
+        int row;
+        QStringList lines;
+        const char* total;
+    } steps[] = {
+        {form->BtnArtir, 0, {"000101 2", "000102 0.5", "000103 2", "000107 0"}, "56,25"},
+        {form->BtnAzalt, 2, {"000101 2", "000102 0.5", "000103 1"}, "41,25"},
+        {form->BtnYarim, 1, {"000101 2", "000103 1"}, "35,00"},
+        {form->BtnAzalt, 1, {"000101 2"}, "20,00"},
+        {form->BtnSil, 0, {}, "0,00"},
+    };
+    for (const auto& s : steps) {
+        focusLine(s.row);
+        s.button->click();
+        EXPECT_EQ(linesOf(bill), s.lines) << s.button->text().toStdString();
+        EXPECT_EQ(form->TXTSatisTutar->text(), QString::fromLatin1(s.total))
+            << s.button->text().toStdString();
+        EXPECT_EQ(shown(*form->GridHizli, "STOPLAM"), QStringList{QString::fromLatin1(s.total)})
+            << "the list row follows";
+        if (s.button != form->BtnSil && s.row < int(s.lines.size())) {
+            EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), s.row) << "the same row again";
+        }
+    }
+
+    // Without lines: the quantity buttons do nothing, "Satır Sil" asks for a line.
+    form->BtnArtir->click();
+    script.expectInfo();
+    form->BtnSil->click();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("Kayit secin"));
+
+    // A line added by a touch leaves the list's amounts until the next change.
+    form->RefreshSalesScreen(0);
+    form->TAdet->setText(QStringLiteral("1"));
+    touch(QStringLiteral("000101"));
+    EXPECT_EQ(shown(*form->GridHizli, "STOPLAM"), QStringList{"0,00"});
+}
+
+TEST_F(SalesScreen, AnEmptyBillIsDeletedFromTheList) {
+    start();
+    const int withLines = otherTerminalBill(at("2025-03-15T10:00:00"), {{"000101", "1"}});
+    const int empty = otherTerminalBill(at("2025-03-15T11:00:00"), {});
+    // A stray line without a bill does not keep an empty bill.
+    dm.ExecPos(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET) VALUES (NULL, '000101', 1)"),
+               {});
+    const int emptyToo = otherTerminalBill(at("2025-03-15T12:00:00"), {});
+    form->RefreshSalesScreen(1);
+    const qsizetype shownBefore = script.texts().size();
+
+    const struct {
+        int bill;
+        bool deleted;
+    } cases[] = {{emptyToo, true}, {withLines, false}, {empty, true}};
+    for (const auto& c : cases) {
+        for (int r = 0; r < form->GridHizli->recordCount(); ++r)
+            if (form->GridHizli->controller().value(r, QStringLiteral("ID")).toInt() == c.bill)
+                form->GridHizli->controller().setCurrentRow(r);
+        ASSERT_EQ(billOnScreen(), c.bill);
+        form->BTN_Sil->click();
+        EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE ID = :ID"), {c.bill}),
+                  c.deleted ? 0 : 1)
+            << c.bill;
+        EXPECT_EQ(shown(*form->GridHizli, "ID").contains(QString::number(c.bill)), !c.deleted);
+    }
+    EXPECT_EQ(script.texts().size(), shownBefore) << "nothing is said";
+
+    // The list's focus on another bill than the one on screen.
+    form->BtnYeniHizli->click();
+    form->Pln_Secenek->setCurrentWidget(form->Tab_Pesin);
+    script.expectMessage();
+    form->BTN_Sil->click();
+    EXPECT_EQ(script.texts().last(),
+              QStringLiteral("INFO ID: %1 Grid ID: %2").arg(billOnScreen()).arg(withLines));
+    EXPECT_EQ(openBills(), 2);
+}
+
+TEST_F(SalesScreen, DeletingABillNeedsTheCashRight) {
+    start(QStringLiteral("5"), QString());
+    const int empty = otherTerminalBill(at("2025-03-15T11:00:00"), {});
+    form->RefreshSalesScreen(1);
+    script.expectMessage();
+    form->BTN_Sil->click();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("Bu işlemi gerçekleştirmeye yetkiniz bulunmamaktadır."));
+    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE ID = :ID"), {empty}), 1);
+}
+
+TEST_F(SalesScreen, OpeningWithANewSaleNeverPilesUpEmptyBills) {
+    enum Existing { None, Empty, WithLines };
+    const struct {
+        const char* setting;
+        Existing existing;
+        int openAfter;
+        int page;
+    } cases[] = {
+        {"1", None, 1, 0},
+        {"1", Empty, 1, 0},
+        {"1", WithLines, 1, 1},
+        {"0", None, 0, 1},
+    };
+    for (const auto& c : cases) {
+        admin.execScript(QStringLiteral("DELETE FROM A_AdsSatir; DELETE FROM A_Adisyon;"));
+        TDM::IniWrite(QStringLiteral("HizliSatis"), QStringLiteral("Acildiginda YeniSatis Yap"),
+                      QString::fromLatin1(c.setting));
+        int existing = 0;
+        dm.Conn.setConnInfo(TestDatabase::conninfo());
+        dm.Connect(true);
+        if (c.existing == Empty)
+            existing = otherTerminalBill(at("2025-03-15T09:00:00"), {});
+        else if (c.existing == WithLines)
+            existing = otherTerminalBill(at("2025-03-15T09:00:00"), {{"000101", "1"}});
+        start();
+        const std::string what = std::string(c.setting) + " " + std::to_string(c.existing);
+        EXPECT_EQ(openBills(), c.openAfter) << what;
+        EXPECT_EQ(form->Pln_Secenek->currentIndex(), c.page) << what;
+        if (c.existing != None) {
+            EXPECT_EQ(billOnScreen(), existing) << what;
+        }
+        // Opening the list again adds nothing either.
+        form->RefreshSalesScreen(1);
+        EXPECT_EQ(openBills(), c.openAfter) << what;
+    }
+}
+
+TEST_F(SalesScreen, ARefreshKeepsTheBillOnScreenByItsId) {
+    start();
+    const int older = otherTerminalBill(at("2025-03-15T10:00:00"), {});
+    const int newer = otherTerminalBill(at("2025-03-15T11:00:00"), {});
+    form->RefreshSalesScreen(1);
+    ASSERT_EQ(shown(*form->GridHizli, "ID"), QStringList({QString::number(newer), QString::number(older)}));
+    form->GridHizli->controller().setCurrentRow(1);
+    ASSERT_EQ(billOnScreen(), older);
+
+    // Another terminal opens a bill: the row of the bill on screen moves, the bill stays.
+    const int newest = otherTerminalBill(at("2025-03-15T12:00:00"), {});
+    form->RefreshSalesScreen(1);
+    EXPECT_EQ(billOnScreen(), older);
+    EXPECT_EQ(form->GridHizli->controller().currentRow(), 2);
+    form->RefreshSalesScreen(0);
+    form->TAdet->setText(QStringLiteral("1"));
+    touch(QStringLiteral("000101"));
+    EXPECT_EQ(linesOf(older), QStringList{"000101 1"});
+    EXPECT_TRUE(linesOf(newer).isEmpty());
+    EXPECT_TRUE(linesOf(newest).isEmpty());
+
+    // Paid elsewhere: the newest bill is shown instead, and a line can no longer reach it.
+    dm.ExecPos(
+        QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, MASANO = 'ZHIZLI' WHERE ID = :ID"),
+        {older});
+    form->RefreshSalesScreen(1);
+    EXPECT_EQ(billOnScreen(), newest);
+}
+
+TEST_F(SalesScreen, ABillWaitingForPaymentTakesOrdersAgainOnlyWhenAsked) {
+    start();
+    const int bill = otherTerminalBill(at("2025-03-15T10:00:00"), {{"000101", "1"}});
+    const struct {
+        int answer;
+        int moduAfter;
+    } cases[] = {{dialogs::Cancel, 1}, {dialogs::Second, 0}};
+    for (const auto& c : cases) {
+        dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET MODU = 1 WHERE ID = :ID"), {bill});
+        form->RefreshSalesScreen(1);
+        script.expectAsk3(c.answer);
+        form->BtnHizliSiparis->click();
+        EXPECT_EQ(script.shown().back().text, QStringLiteral("Fiş hesap bekliyor. Ne yapmak istersiniz?"));
+        EXPECT_EQ(script.shown().back().buttons, QStringList({"Ödeme Al", "Sipariş Ekle", "Vazgec"}));
+        EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT MODU FROM A_Adisyon WHERE ID = :ID"), {bill}),
+                  c.moduAfter);
+        EXPECT_EQ(page(), form->TabSiparis) << "the order page after every answer";
+    }
+    // A bill that does not wait goes straight to the order page.
+    form->RefreshSalesScreen(1);
+    form->BtnHizliSiparis->click();
+    EXPECT_EQ(page(), form->TabSiparis);
+}
+
+TEST_F(SalesScreen, TheInfoPanelFillsItsTemplateEscaped) {
+    start();
+    db::Query bill(
+        dm.Conn, QStringLiteral("SELECT 7 AS ID, '<b>M&1</b>' AS MUSTERIKODU, 'Ali \"Veli\"' AS MUSTERIADI, "
+                                "'[ID]' AS ACIKLAMA, '555' AS ALAN, "
+                                "TIMESTAMP '2025-03-15 14:30:00' AS ASAATI"));
+    bill.open();
+    const struct {
+        const char* sablon;
+        const char* filled;
+    } cases[] = {
+        {"[ID]-[ID]", "7-7"},
+        {"[MKODU]", "&lt;b&gt;M&amp;1&lt;/b&gt;"},
+        {"<b>[MADI]</b>", "<b>Ali &quot;Veli&quot;</b>"},
+        {"[ACIKLAMA]", "[ID]"},
+        {"[MASA][DURUM][KISI][GARSON]|[TEL]|[ASAATI]", "|555|15.03.2025 14:30:00"},
+        {"[id] [", "[id] ["},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TfMainForm::FillBillInfo(QString::fromUtf8(c.sablon), bill), QString::fromUtf8(c.filled))
+            << c.sablon;
+
+    // The panel shows the template of the INI file with the bill's values.
+    TDM::IniWrite(QStringLiteral("Masa Bilgileri HTML"), QStringLiteral("Hizli Satis"),
+                  QStringLiteral("<FONT size=\"14\">[MADI] [ID]</FONT>"));
+    form->BtnYeniHizli->click();
+    EXPECT_EQ(form->pnlMasaBilgileri->text(),
+              QStringLiteral("<span style=\"font-size:14pt\">Hızlı Satış %1</span>").arg(billOnScreen()));
+}
+
+TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
+    start();
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    const db::Money ten = db::Money::fromInt(10);
+    const struct {
+        QString kodu;
+        db::Money adet;
+        bool closedFirst;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("000101"), db::Money(), false, QStringLiteral("Adet hatalı")},
+        {QStringLiteral("000101"), -ten, false, QString()},
+        {QString(25, u'9'), ten, false, QStringLiteral("Sipariş verilirken hata: ")},
+        {QStringLiteral("000101"), ten, true, QString()},
+    };
+    for (const auto& c : cases) {
+        if (c.closedFirst)
+            dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = :ID"), {bill});
+        ScriptedDialogs said;
+        if (!c.message.isEmpty())
+            said.expectInfo();
+        form->AddLineToBill(c.kodu, QStringLiteral("Çay"), c.adet, ten, ten);
+        EXPECT_FALSE(form->SatirEklendi) << c.kodu.toStdString();
+        EXPECT_EQ(said.texts().size(), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(said.texts().first().startsWith(c.message)) << said.texts().first().toStdString();
+        }
+    }
+    EXPECT_TRUE(linesOf(bill).isEmpty());
+}
+
+TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
+    start();
+    form->BtnYeniHizli->click();
+    for (const char* kodu : {"000101", "000102"}) {
+        form->TAdet->setText(QStringLiteral("2"));
+        touch(QString::fromLatin1(kodu));
+    }
+    QList<int> opened;
+    SetLinePriceChange([&](TDM& data, const TBilgiler&, int satirId) {
+        opened << satirId;
+        data.ExecPos(QStringLiteral("UPDATE A_AdsSatir SET BIRIMFIYAT = 7 WHERE ID = :ID"), {satirId});
+    });
+    focusLine(1);
+    const int line = form->AdisyonDetayData->controller().value(1, QStringLiteral("SATIRID")).toInt();
+    form->Btn_FiyatYaz->click();
+    EXPECT_EQ(opened, QList<int>{line});
+    EXPECT_EQ(form->TXTSatisTutar->text(), QStringLiteral("34,00"));
+    EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1);
+    SetLinePriceChange(nullptr);
+}
+
+TEST_F(SalesScreen, PriceChangeNeedsTheCashRight) {
+    start(QStringLiteral("5"), QString());
+    script.expectInfo();
+    form->Btn_FiyatYaz->click();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
+}
+
+TEST_F(SalesScreen, LeavingTheOrderPageClearsQuantityAndBarcode) {
+    start();
+    form->BtnYeniHizli->click();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->TAdet->setText(QStringLiteral("2,5"));
+    form->LabeledEdit1->setText(QStringLiteral("869"));
+    form->TAdet->setFocus();
+    form->lstUrun->setFocus();
+    EXPECT_EQ(form->TAdet->text(), QStringLiteral("2,5")) << "still on the page";
+    form->AdisyonDetayData->table()->setFocus();
+    EXPECT_EQ(form->TAdet->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->LabeledEdit1->text(), QString());
+}
+
+TEST_F(SalesScreen, TheCustomerDisplayIsToldOfEveryNewSale) {
+    const struct {
+        const char* library;
+        bool aktif;
+        int calls;
+    } cases[] = {
+        {TEZGO_FAKE_DISPLAY, true, 1},
+        {TEZGO_FAKE_DISPLAY_PARTIAL, false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        TDM::IniWrite(QStringLiteral("Sistem"), QStringLiteral("LCD Ekran DLL"),
+                      QString::fromLatin1(c.library));
+        start();
+        EXPECT_EQ(form->LcdAktif(), c.aktif) << c.library;
+        const int before = displayCalls(TEZGO_FAKE_DISPLAY);
+        form->BtnYeniHizli->click();
+        EXPECT_EQ(displayCalls(TEZGO_FAKE_DISPLAY) - before, c.calls) << c.library;
+        EXPECT_GT(billOnScreen(), 0) << "the sale goes on with or without a display";
+    }
+    EXPECT_EQ(displayCalls(TEZGO_FAKE_DISPLAY_PARTIAL), 0);
+}
+
+TEST_F(SalesScreen, TheAdvertisingApplicationHearsOfThePaymentFlow) {
+    start();
+    LocalHttpListener app(true);
+    form->Reklam = std::make_shared<TReklamEkrani>(app.port());
+    int finished = 0;
+    QObject::connect(&form->Reklam->Http(), &device::HttpNotifier::finished, [&] { ++finished; });
+    const struct {
+        const char* setting;
+        bool flag;
+        bool sends;
+    } cases[] = {{"1", false, true}, {"ekran", false, true}, {"0", false, false}, {"1", true, false}};
+    for (const auto& c : cases) {
+        TDM::IniWrite(QStringLiteral("Entegrasyon"), QStringLiteral("Harici ekran reklam uygulamasi"),
+                      QString::fromLatin1(c.setting));
+        const qsizetype before = app.requests().size();
+        finished = 0;
+        form->NotifyAdDisplay(c.flag);
+        // One request that surely goes: what the case sent has arrived by its end.
+        form->Reklam->NotifyAdDisplay(false, QStringLiteral("1"));
+        const int expected = c.sends ? 2 : 1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished == expected; }, 5000)) << c.setting;
+        EXPECT_EQ(app.requests().size() - before, expected) << c.setting << " " << c.flag;
+    }
+    for (const QString& request : app.requests())
+        EXPECT_TRUE(request.startsWith(QStringLiteral("GET /KorvResim HTTP/1.1\r\n")));
+}
+
+TEST_F(SalesScreen, PaymentIsTakenFromTheSalesScreen) {
+    start();
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    form->TAdet->setText(QStringLiteral("2"));
+    touch(QStringLiteral("000101"));
+
+    // Lines not yet sent to the kitchen stop the payment unless quick mode sends them with it.
+    dm.ExecPos(QStringLiteral("UPDATE A_AdsSatir SET SIP = 0 WHERE FISID = :ID"), {bill});
+    script.expectInfo();
+    form->btnParcaliOdeme->click();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("Bekleyen siparişler var"));
+
+    dm.SetSetting(QStringLiteral("Odeme Islem"), QStringLiteral("Hizli mod Odeme alirken uretim fisi gonder"),
+                  QStringLiteral("1"));
+    script.expectModal([](QDialog& window) {
+        auto& payment = dynamic_cast<TFOdemeAl&>(window);
+        payment.BtnNakitKalan->click();
+        payment.btnYazdir->click();
+    });
+    script.expectChoose2(2); // no bill slip
+    form->btnParcaliOdeme->click();
+    EXPECT_EQ(row(QStringLiteral("SELECT ONAKIT, MASANO, KSAATI IS NOT NULL FROM A_Adisyon WHERE ID = :ID"),
+                  {bill}),
+              QStringLiteral("20|ZHIZLI|1"));
+    EXPECT_EQ(
+        dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_YazimKuyrugu WHERE AdisyonID = :ID AND Tur = 0"),
+                     {bill}),
+        1)
+        << "the production slip is queued once, by the completion";
+    EXPECT_EQ(billOnScreen(), 0) << "the paid bill left the quick-sale list";
+    EXPECT_EQ(script.pending(), 0u);
+}
+
+TEST_F(SalesScreen, PaymentNeedsTheCashRight) {
+    start(QStringLiteral("5"), QString());
+    script.expectInfo();
+    form->btnParcaliOdeme->click();
+    EXPECT_EQ(script.texts().last(), QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
+}

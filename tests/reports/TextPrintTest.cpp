@@ -1,0 +1,43 @@
+#include "reports/FDarYazdir.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+TEST(TextPrint, StyledLinesShowInTheirStylesAndPrintAsPlainLines) {
+    QPointer<TFDarYazdir> window = new TFDarYazdir;
+    EXPECT_TRUE(window->RE->toPlainText().isEmpty());
+    AppendRichLine(window->RE, QStringLiteral("Başlık"), TFontStyle::Bold | TFontStyle::Underline, Qt::red);
+    AppendRichLine(window->RE, QString());
+    AppendRichLine(window->RE, QStringLiteral("Toplam   12,50"), TFontStyle::Italic);
+    EXPECT_EQ(window->Lines(),
+              QStringList({QStringLiteral("Başlık"), QString(), QStringLiteral("Toplam   12,50")}));
+
+    const auto formatOf = [&](int line) {
+        const QTextBlock block = window->RE->document()->findBlockByNumber(line);
+        return block.begin().fragment().charFormat();
+    };
+    const QTextCharFormat title = formatOf(0);
+    EXPECT_EQ(title.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(title.fontUnderline());
+    EXPECT_EQ(title.foreground().color(), QColor(Qt::red));
+    const QTextCharFormat total = formatOf(2);
+    EXPECT_EQ(total.fontWeight(), QFont::Normal);
+    EXPECT_TRUE(total.fontItalic());
+    EXPECT_EQ(total.foreground().color(), window->RE->palette().color(QPalette::WindowText));
+
+    window->show();
+    {
+        dialogs::ScriptedDialogs script;
+        script.expectPrinter(QString()); // "Kapat": nothing is printed
+        window->btnYazdir->click();
+    }
+    // Closing frees the window.
+    window->bkapat->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
