@@ -31,15 +31,9 @@ TFLogin::TFLogin(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
     txtPass->setObjectName(QStringLiteral("txtPass"));
     connect(List_GarsonSec, &QListWidget::itemClicked, this, [this] { txtPass->setFocus(); });
 
-    auto* keys = new QGridLayout;
-    const QStringList captions{"1", "2", "3", "4", "5", "6", "7", "8", "9", "Sil", "0", "/"};
-    for (qsizetype i = 0; i < captions.size(); ++i) {
-        QPushButton* key = touchparts::keypadKey(captions[i], this);
-        connect(key, &QPushButton::clicked, this,
-                [this, key] { TfMainForm::TouchKey(txtPass, key->text()); });
-        keys->addWidget(key, int(i / 3), int(i % 3));
-        keypad.append(key);
-    }
+    QGridLayout* keys = touchparts::keypadGrid(
+        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Sil", "0", "/"}, 3, this, keypad,
+        [this](const QString& caption) { TfMainForm::TouchKey(txtPass, caption); });
     for (QPushButton* button : {btnGiris, btnKapat}) {
         button->setFont(dialogs::touch::font(14, true));
         button->setMinimumSize(dialogs::touch::ButtonWidth, dialogs::touch::ButtonHeight);

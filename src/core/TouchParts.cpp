@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/TouchStyle.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,25 @@ QPushButton* keypadKey(const QString& caption, QWidget* parent) {
     key->setFont(dialogs::touch::font(18, true));
     key->setMinimumSize(70, 60);
     return key;
+}
+
+QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* parent, QList<QPushButton*>& keys,
+                        const std::function<void(const QString&)>& onKey) {
+    auto* grid = new QGridLayout;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        QPushButton* key = keypadKey(captions[i], parent);
+        QObject::connect(key, &QPushButton::clicked, parent,
+                         [onKey, caption = captions[i]] { onKey(caption); });
+        grid->addWidget(key, int(i / columns), int(i % columns));
+        keys.append(key);
+    }
+    return grid;
+}
+
+QStringList amountKeyCaptions() {
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+            QStringLiteral("9"), QStringLiteral(","), QStringLiteral("0"), QStringLiteral("Sil")};
 }
 
 } // namespace touchparts

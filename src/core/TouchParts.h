@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,5 +20,11 @@ QLabel* titlePanel(const QString& text, QWidget* parent);
 QLineEdit* passwordBox(QWidget* parent);
 // A keypad key: large, and it never takes the focus from the edit it types into.
 QPushButton* keypadKey(const QString& caption, QWidget* parent);
+// Keypad keys in rows of `columns`, in caption order; a press hands its caption to onKey.
+// The keys are appended to `keys` for the window's tests and styling.
+QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* parent, QList<QPushButton*>& keys,
+                        const std::function<void(const QString&)>& onKey);
+// The keys of an amount keypad: the digits, the decimal comma and "Sil".
+QStringList amountKeyCaptions();
 
 } // namespace touchparts

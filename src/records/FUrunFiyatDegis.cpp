@@ -74,18 +74,9 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     prices->addWidget(new QLabel(QStringLiteral("Ürün Fiyatı : "), this), 2, 0);
     prices->addWidget(btnUrunFiyat, 2, 1);
 
-    auto* keys = new QGridLayout;
-    const QStringList captions = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                  QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                  QStringLiteral(","), QStringLiteral("0"), QStringLiteral("Sil")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QPushButton* key = touchparts::keypadKey(captions[i], this);
-        connect(key, &QPushButton::clicked, this,
-                [this, key] { TfMainForm::TouchKey(BirimFiyat, key->text()); });
-        keys->addWidget(key, i / 3, i % 3);
-        keypad.append(key);
-    }
+    QGridLayout* keys =
+        touchparts::keypadGrid(touchparts::amountKeyCaptions(), 3, this, keypad,
+                               [this](const QString& caption) { TfMainForm::TouchKey(BirimFiyat, caption); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnKaydet);
