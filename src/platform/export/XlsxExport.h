@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/UserError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace grid {
 class DataView;
@@ -9,16 +10,10 @@ class DataView;
 
 namespace xlsx {
 
-// An export that could not be written, with a Turkish message for the user.
-class ExportError : public std::runtime_error {
+// An export that could not be written.
+class ExportError : public platform::UserError {
 public:
-    explicit ExportError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using UserError::UserError;
 };
 
 // Writes a view to an Excel workbook: its shown columns with their captions as the first row,

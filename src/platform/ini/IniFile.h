@@ -1,24 +1,19 @@
 #pragma once
 
+#include "platform/UserError.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
 namespace ini {
 
 // A write that could not be done: the file could not be saved, or a name or value would break
 // the file's line format. The message is Turkish and ready to show.
-class IniError : public std::runtime_error {
+class IniError : public platform::UserError {
 public:
-    explicit IniError(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , message_(message) {}
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
+    using UserError::UserError;
 };
 
 // The default that means "when the key is missing, write nothing".
