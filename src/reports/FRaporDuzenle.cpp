@@ -35,7 +35,7 @@ QList<grid::Column> definitionColumns() {
         return grid::Column{
             .field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
     };
-    grid::Column aktif = column("AKTIF", "", 60);
+    grid::Column aktif = column("AKTIF", "", 70);
     aktif.format = grid::Format::Check;
     return {column("ID", "", 60),
             column("FISID", "", 60),
