@@ -11,21 +11,21 @@
 
 namespace {
 
-TRecordSpec customerSpec() {
-    TRecordSpec spec;
-    spec.table = QStringLiteral("A_Musteri");
-    spec.rightForm = QStringLiteral("Musteri");
-    spec.closeQuestion = QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?");
-    spec.newId = QStringLiteral("0");
-    spec.hasNewCommand = false;
-    spec.reloadAfterSave = false;
-    return spec;
+TRecordDesign customerDesign() {
+    TRecordDesign design;
+    design.table = QStringLiteral("A_Musteri");
+    design.rightForm = QStringLiteral("Musteri");
+    design.closeQuestion = QStringLiteral("Değişiklikleri kaydetmeden çıkmak istediğinize emin misiniz?");
+    design.newId = QStringLiteral("0");
+    design.hasNewCommand = false;
+    design.reloadAfterSave = false;
+    return design;
 }
 
 } // namespace
 
 TFMusteriIsl::TFMusteriIsl(TDM& dm, QWidget* parent)
-    : TRecordEditWindow(dm, customerSpec(), parent)
+    : TRecordEditWindow(dm, customerDesign(), parent)
     , TXTKODU(new QLineEdit(this))
     , TXTGrup(new QLineEdit(this))
     , TXTUNVAN(new QLineEdit(this))

@@ -20,27 +20,27 @@ const QString SearchCustomers =
     QStringLiteral("SELECT * FROM A_Musteri WHERE Unvan ILIKE :ARA ESCAPE '' OR Kodu ILIKE :ARA ESCAPE '' "
                    "ORDER BY Unvan ASC, ID ASC");
 
-TListSpec customerListSpec() {
-    TListSpec spec;
-    spec.table = QStringLiteral("A_Musteri");
-    spec.newRecord = {{TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("EKLE")}};
-    spec.show = {{TListStep::RowSilent}, {}};
-    spec.remove = {{TListStep::Row, TListStep::Lock, TListStep::Guards, TListStep::Right, TListStep::Confirm},
+TListDesign customerListDesign() {
+    TListDesign design;
+    design.table = QStringLiteral("A_Musteri");
+    design.newRecord = {{TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("EKLE")}};
+    design.show = {{TListStep::RowSilent}, {}};
+    design.remove = {{TListStep::Row, TListStep::Lock, TListStep::Guards, TListStep::Right, TListStep::Confirm},
                    {QStringLiteral("Tanimlar"), QStringLiteral("SIL")}};
-    spec.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("YAZDIR")}};
-    spec.excel = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Tanimlar"), QStringLiteral("RAPOR")}};
-    spec.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
-    spec.guardField = QStringLiteral("Kodu");
-    spec.guards = {
+    design.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("YAZDIR")}};
+    design.excel = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Tanimlar"), QStringLiteral("RAPOR")}};
+    design.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
+    design.guardField = QStringLiteral("Kodu");
+    design.guards = {
         {QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE MUSTERIKODU = :KODU"),
          QStringLiteral("-Hareketi Var Hareketlerini Silin /")},
         {QStringLiteral("SELECT COUNT(*) FROM A_MusIslem WHERE KODU = :KODU"),
          QStringLiteral("-Müşteri Hareketi Var Hareketlerini Silin /")},
     };
-    spec.reportName = QStringLiteral("Musteri Listesi");
-    spec.anyModule = true;
-    spec.layoutFile = QStringLiteral("CariListe.grid");
-    return spec;
+    design.reportName = QStringLiteral("Musteri Listesi");
+    design.anyModule = true;
+    design.layoutFile = QStringLiteral("CariListe.grid");
+    return design;
 }
 
 grid::CardItem item(const char* field, bool newLine = true, bool visible = true) {
@@ -54,7 +54,7 @@ grid::CardItem item(const char* field, bool newLine = true, bool visible = true)
 } // namespace
 
 TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
-    : TRecordListWindow(dm, customerListSpec(), parent)
+    : TRecordListWindow(dm, customerListDesign(), parent)
     , QMusteriListe(dm.Conn)
     , K_(new grid::CardView(this))
     , Edit1(new QLineEdit(this))

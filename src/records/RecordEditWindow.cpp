@@ -115,18 +115,18 @@ TRecordField TRecordEditWindow::codeField(const QString& column, QLineEdit* edit
 
 // --- Window ---------------------------------------------------------------------------------------
 
-TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordSpec spec, QWidget* parent)
+TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordDesign design, QWidget* parent)
     : QDialog(parent)
     , TXTID(infoBox(QStringLiteral("TXTID"), this))
     , TXTMODU(infoBox(QStringLiteral("TXTMODU"), this))
     , TXTKULLANICI(infoBox(QStringLiteral("TXTKULLANICI"), this))
     , txtSonTarihKullanici(infoBox(QStringLiteral("txtSonTarihKullanici"), this))
-    , BtnYeni(spec.hasNewCommand ? records::commandButton(spec.newButton, this) : nullptr)
-    , BtnKaydet(records::commandButton(spec.saveButton, this))
-    , BtnDuzelt(records::commandButton(spec.editButton, this))
-    , BtnKapat(records::commandButton(spec.closeButton, this))
+    , BtnYeni(design.hasNewCommand ? records::commandButton(design.newButton, this) : nullptr)
+    , BtnKaydet(records::commandButton(design.saveButton, this))
+    , BtnDuzelt(records::commandButton(design.editButton, this))
+    , BtnKapat(records::commandButton(design.closeButton, this))
     , dm_(dm)
-    , spec_(std::move(spec))
+    , design_(std::move(design))
     , captionButton_(new QToolButton(this))
     , recordPanel_(new QWidget(this))
     , commandBar_(new QWidget(this))
@@ -168,7 +168,7 @@ TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordSpec spec, QWidget* parent)
     connect(BtnKaydet, &QPushButton::clicked, this, command(&TRecordEditWindow::SaveCommand, this));
     connect(BtnDuzelt, &QPushButton::clicked, this, command(&TRecordEditWindow::EditCommand, this));
     connect(BtnKapat, &QPushButton::clicked, this, &TRecordEditWindow::reject);
-    if (spec_.previewKeys) {
+    if (design_.previewKeys) {
         if (BtnYeni)
             keys_->bind(Qt::Key_F2, command(&TRecordEditWindow::NewCommand, this));
         keys_->bind(Qt::Key_F5, command(&TRecordEditWindow::SaveCommand, this));
@@ -186,7 +186,7 @@ QString TRecordEditWindow::ModeCaption() const {
 
 void TRecordEditWindow::setMode(Mode mode) {
     KayitModu = mode;
-    captionButton_->setText(mode == Show ? ShowCaption : mode == Edit ? EditCaption : spec_.newCaption);
+    captionButton_->setText(mode == Show ? ShowCaption : mode == Edit ? EditCaption : design_.newCaption);
 }
 
 // --- Operations -----------------------------------------------------------------------------------
@@ -196,7 +196,7 @@ void TRecordEditWindow::NewRecord() {
     for (const TRecordField& field : fields_)
         if (field.clear)
             field.clear();
-    TXTID->setText(spec_.newId);
+    TXTID->setText(design_.newId);
     txtSonTarihKullanici->clear();
     TXTKULLANICI->setText(records::auditStamp(dm_));
     TXTMODU->setText(QStringLiteral("1"));
@@ -215,7 +215,7 @@ void TRecordEditWindow::ShowRecord(const QString& id) {
     if (!key)
         return;
     db::Query& row = dm_.QKAYITGOSTER;
-    row.setSql(QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(spec_.table));
+    row.setSql(QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(design_.table));
     row.setParams({*key});
     row.open();
     if (!row.isEmpty()) {
@@ -228,7 +228,7 @@ void TRecordEditWindow::ShowRecord(const QString& id) {
 }
 
 bool TRecordEditWindow::CheckNotLocked() {
-    return records::checkNotLocked(dm_, spec_.table, TXTID->text());
+    return records::checkNotLocked(dm_, design_.table, TXTID->text());
 }
 
 bool TRecordEditWindow::Validate() {
@@ -277,7 +277,7 @@ void TRecordEditWindow::CheckInUse() {
 }
 
 QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
-    db::Query stored(dm_.Conn, QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(spec_.table));
+    db::Query stored(dm_.Conn, QStringLiteral("SELECT * FROM %1 WHERE ID = :ID").arg(design_.table));
     stored.setParams({id});
     stored.open();
     if (stored.isEmpty())
@@ -290,7 +290,7 @@ QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
         const QString before = stored.text(written[i]->column);
         const QString after = values.value(i).toString();
         if (before != after)
-            text += spec_.changePiece.arg(written[i]->column, before, after);
+            text += design_.changePiece.arg(written[i]->column, before, after);
     }
     return text;
 }
@@ -298,8 +298,8 @@ QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
 // --- Commands -------------------------------------------------------------------------------------
 
 void TRecordEditWindow::NewCommand() {
-    if (!dm_.HasRight(spec_.rightForm, QStringLiteral("EKLE"))) {
-        TDM::Info(spec_.newRefusal);
+    if (!dm_.HasRight(design_.rightForm, QStringLiteral("EKLE"))) {
+        TDM::Info(design_.newRefusal);
         return;
     }
     if (KayitModu == Show)
@@ -307,28 +307,28 @@ void TRecordEditWindow::NewCommand() {
 }
 
 void TRecordEditWindow::EditCommand() {
-    if (!dm_.HasRight(spec_.rightForm, QStringLiteral("YENILE"))) {
-        TDM::Info(spec_.editRefusal);
+    if (!dm_.HasRight(design_.rightForm, QStringLiteral("YENILE"))) {
+        TDM::Info(design_.editRefusal);
         return;
     }
-    if (spec_.checksLock && !CheckNotLocked())
+    if (design_.checksLock && !CheckNotLocked())
         return;
     const std::optional<int> id = records::keyOf(TXTID->text());
     if (KayitModu != Show || !hasStoredKey(TXTID->text()) || !id)
         return;
-    if (spec_.setsLock && !lockForEdit(*id))
+    if (design_.setsLock && !lockForEdit(*id))
         return;
     try {
         ShowRecord(QString::number(*id));
         CheckInUse();
     } catch (...) {
-        if (spec_.setsLock)
-            records::setLock(dm_, spec_.table, *id, 0);
+        if (design_.setsLock)
+            records::setLock(dm_, design_.table, *id, 0);
         throw;
     }
     setMode(Edit);
     txtSonTarihKullanici->setText(records::auditStamp(dm_));
-    if (spec_.setsLock)
+    if (design_.setsLock)
         TXTMODU->setText(QStringLiteral("1"));
     if (EditFocus)
         EditFocus->setFocus();
@@ -338,20 +338,20 @@ bool TRecordEditWindow::lockForEdit(int id) {
     // One conditional statement: of two terminals starting an edit at once only one marks the row.
     db::Query lock(
         dm_.Conn,
-        QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1").arg(spec_.table));
+        QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1").arg(design_.table));
     lock.setParams({id});
     if (lock.execute() == 1)
         return true;
     const bool exists =
-        dm_.QueryExists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(spec_.table), {id});
+        dm_.QueryExists(QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(design_.table), {id});
     TDM::Info(exists ? records::LockedMessage : records::RecordGoneMessage);
     return false;
 }
 
 void TRecordEditWindow::SaveCommand() {
     if (KayitModu == Show) {
-        if (!spec_.savedMessage.isEmpty())
-            TDM::Info(spec_.savedMessage);
+        if (!design_.savedMessage.isEmpty())
+            TDM::Info(design_.savedMessage);
         return;
     }
     if (!PreCheck() || !Validate() || !CheckUnique())
@@ -365,7 +365,7 @@ void TRecordEditWindow::SaveCommand() {
     SabitKodu.clear();
     if (ListDataSet)
         dm_.Requery(*ListDataSet, QStringLiteral("ID"), *saved);
-    if (spec_.reloadAfterSave)
+    if (design_.reloadAfterSave)
         ShowRecord(TXTID->text());
 }
 
@@ -376,7 +376,7 @@ std::optional<int> TRecordEditWindow::writeRecord() {
     for (const TRecordField* field : written)
         values.append(field->value());
     try {
-        const bool logging = update && spec_.logsChanges &&
+        const bool logging = update && design_.logsChanges &&
                              dm_.GetSetting(QStringLiteral("Adisyon"), QStringLiteral("LogKaydet"),
                                             QStringLiteral("1")) == u"1";
         const std::optional<int> key = records::keyOf(TXTID->text());
@@ -400,7 +400,7 @@ std::optional<int> TRecordEditWindow::writeRecord() {
             statement.close();
         }
         if (!change.isEmpty())
-            dm_.AddLog(QString::number(id), QStringLiteral("DUZENLE"), spec_.table, dm_.UserStamp, change);
+            dm_.AddLog(QString::number(id), QStringLiteral("DUZENLE"), design_.table, dm_.UserStamp, change);
         work.commit();
         return id;
     } catch (const std::exception& error) {
@@ -426,7 +426,7 @@ QString TRecordEditWindow::insertSql() const {
         params.append(u':' + field->column);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
-        .arg(spec_.table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        .arg(design_.table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
 }
 
 QString TRecordEditWindow::updateSql() const {
@@ -434,16 +434,16 @@ QString TRecordEditWindow::updateSql() const {
     for (const TRecordField* field : writtenFields(true))
         sets.append(sqlName(field->column) + QStringLiteral(" = :") + field->column);
     return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID")
-        .arg(spec_.table, sets.join(QStringLiteral(", ")));
+        .arg(design_.table, sets.join(QStringLiteral(", ")));
 }
 
 void TRecordEditWindow::reject() {
     if (KayitModu != Show) {
-        if (!TDM::Confirm(spec_.closeQuestion))
+        if (!TDM::Confirm(design_.closeQuestion))
             return;
         const std::optional<int> id = records::keyOf(TXTID->text());
-        if (KayitModu == Edit && spec_.setsLock && id)
-            records::runCommand([this, id] { records::setLock(dm_, spec_.table, *id, 0); });
+        if (KayitModu == Edit && design_.setsLock && id)
+            records::runCommand([this, id] { records::setLock(dm_, design_.table, *id, 0); });
     }
     QDialog::reject();
 }

@@ -69,7 +69,7 @@ struct TCodeCheck {
 };
 
 // What an edit window does in its own way; the defaults are those most windows share.
-struct TRecordSpec {
+struct TRecordDesign {
     QString table;
     // Rights are asked on this window group: EKLE for a new record, YENILE for an edit.
     QString rightForm;
@@ -149,7 +149,7 @@ public:
     void reject() override;
 
 protected:
-    TRecordEditWindow(TDM& dm, TRecordSpec spec, QWidget* parent);
+    TRecordEditWindow(TDM& dm, TRecordDesign design, QWidget* parent);
 
     // The declaration of the window, made once in its constructor. Fields are written in this
     // order and compared in it for the change text.
@@ -185,7 +185,7 @@ protected:
     TKeyPreview& keys() const { return *keys_; }
 
     TDM& dm_;
-    const TRecordSpec spec_;
+    const TRecordDesign design_;
 
 private:
     void setMode(Mode mode);

@@ -12,11 +12,11 @@
 
 std::function<void(const TRecordListWindow::PrintRequest&)> TRecordListWindow::PrintChooser;
 
-TRecordListWindow::TRecordListWindow(TDM& dm, TListSpec spec, QWidget* parent)
+TRecordListWindow::TRecordListWindow(TDM& dm, TListDesign design, QWidget* parent)
     : QDialog(parent)
     , dm_(dm)
-    , spec_(std::move(spec))
-    , keys_(spec_.previewKeys ? new TKeyPreview(*this) : nullptr) {}
+    , design_(std::move(design))
+    , keys_(design_.previewKeys ? new TKeyPreview(*this) : nullptr) {}
 
 void TRecordListWindow::setView(grid::DataView* view, db::Query* query) {
     view_ = view;
@@ -38,18 +38,18 @@ QString TRecordListWindow::CurrentId() const {
 bool TRecordListWindow::HasCurrentRow() {
     if (!CurrentId().isEmpty() && view_->recordCount() > 0)
         return true;
-    TDM::Info(spec_.noRowMessage);
+    TDM::Info(design_.noRowMessage);
     return false;
 }
 
 bool TRecordListWindow::CheckNotLocked() {
-    return records::checkNotLocked(dm_, spec_.table, CurrentId());
+    return records::checkNotLocked(dm_, design_.table, CurrentId());
 }
 
 bool TRecordListWindow::CheckDeleteAllowed() {
-    const QString code = CurrentText(spec_.guardField);
+    const QString code = CurrentText(design_.guardField);
     QString message;
-    for (const TUsageGuard& guard : spec_.guards) {
+    for (const TUsageGuard& guard : design_.guards) {
         db::Query count(dm_.Conn, guard.sql);
         for (const QString& name : count.paramNames())
             count.setParam(name, code);
@@ -89,7 +89,7 @@ bool TRecordListWindow::passes(const TListCommand& command) {
             }
             break;
         case TListStep::Confirm:
-            if (!TDM::Confirm(spec_.deleteQuestion))
+            if (!TDM::Confirm(design_.deleteQuestion))
                 return false;
             break;
         }
@@ -104,7 +104,7 @@ void TRecordListWindow::openEditor(TRecordEditWindow& editor) {
 }
 
 void TRecordListWindow::NewCommand() {
-    if (!passes(spec_.newRecord))
+    if (!passes(design_.newRecord))
         return;
     const std::unique_ptr<TRecordEditWindow> editor = CreateEditor();
     editor->NewRecord();
@@ -113,7 +113,7 @@ void TRecordListWindow::NewCommand() {
 }
 
 void TRecordListWindow::ShowCommand() {
-    if (!passes(spec_.show))
+    if (!passes(design_.show))
         return;
     const std::unique_ptr<TRecordEditWindow> editor = CreateEditor();
     editor->ShowRecord(CurrentId());
@@ -121,41 +121,41 @@ void TRecordListWindow::ShowCommand() {
 }
 
 void TRecordListWindow::DeleteCommand() {
-    if (!passes(spec_.remove))
+    if (!passes(design_.remove))
         return;
-    dm_.DeleteWithLog(spec_.table, QStringLiteral("ID"), dm_.UserStamp, CurrentId());
+    dm_.DeleteWithLog(design_.table, QStringLiteral("ID"), dm_.UserStamp, CurrentId());
     query_->requery();
     view_->setFocus();
 }
 
 void TRecordListWindow::LockResetCommand() {
-    if (!passes(spec_.lockReset))
+    if (!passes(design_.lockReset))
         return;
     const std::optional<int> id = records::keyOf(CurrentId());
     if (!id)
         return;
-    records::setLock(dm_, spec_.table, *id, 0);
+    records::setLock(dm_, design_.table, *id, 0);
     dm_.Requery(*query_, QStringLiteral("ID"), *id);
 }
 
 void TRecordListWindow::PrintCommand() {
-    if (!PrintChooser || !passes(spec_.print))
+    if (!PrintChooser || !passes(design_.print))
         return;
-    PrintChooser({spec_.reportName, spec_.anyModule, *query_, *view_, this});
+    PrintChooser({design_.reportName, design_.anyModule, *query_, *view_, this});
 }
 
 void TRecordListWindow::ExcelCommand() {
-    if (passes(spec_.excel))
+    if (passes(design_.excel))
         dm_.ExportGridToXls(*view_);
 }
 
 void TRecordListWindow::StoreLayoutCommand() {
-    view_->storeLayout(spec_.layoutFile);
+    view_->storeLayout(design_.layoutFile);
 }
 
 void TRecordListWindow::RestoreLayout() {
-    if (!spec_.layoutFile.isEmpty())
-        view_->restoreLayout(spec_.layoutFile);
+    if (!design_.layoutFile.isEmpty())
+        view_->restoreLayout(design_.layoutFile);
 }
 
 void TRecordListWindow::Reload(const QString& sql, const db::Values& params, bool focusView) {

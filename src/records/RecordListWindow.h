@@ -47,7 +47,7 @@ struct TUsageGuard {
 };
 
 // What a list window does in its own way.
-struct TListSpec {
+struct TListDesign {
     QString table;
     QString noRowMessage = QStringLiteral("Kayıt Yok");
     TListCommand newRecord{{TListStep::Right}, {}};
@@ -72,7 +72,7 @@ struct TListSpec {
 // The shared behaviour of the list windows over a query: the current row, the lock check,
 // new record and show through an edit window, delete with usage guards and confirmation, the
 // lock reset, print through the layout chooser, the Excel export and the grid layout file. A
-// window declares its commands' steps and rights as data (TListSpec) and builds its own view
+// window declares its commands' steps and rights as data (TListDesign) and builds its own view
 // and buttons; see TFMusteriListe.
 class TRecordListWindow : public QDialog {
     Q_OBJECT
@@ -110,7 +110,7 @@ public:
     void RestoreLayout();
 
 protected:
-    TRecordListWindow(TDM& dm, TListSpec spec, QWidget* parent);
+    TRecordListWindow(TDM& dm, TListDesign design, QWidget* parent);
 
     void setView(grid::DataView* view, db::Query* query);
     // The edit window of the list's records; the list shows it modally and frees it.
@@ -120,13 +120,13 @@ protected:
     // Reloads the list query with another statement, the view's filter cleared; the view is
     // attached again even when the statement fails.
     void Reload(const QString& sql, const db::Values& params, bool focusView);
-    // nullptr unless the spec previews keys.
+    // nullptr unless the design previews keys.
     TKeyPreview* keys() const { return keys_; }
 
     void showEvent(QShowEvent* event) override;
 
     TDM& dm_;
-    const TListSpec spec_;
+    const TListDesign design_;
 
 private:
     bool passes(const TListCommand& command);

@@ -16,18 +16,18 @@
 
 namespace {
 
-TListSpec definitionListSpec() {
+TListDesign definitionListDesign() {
     const QString form = QStringLiteral("Rapor");
-    TListSpec spec;
-    spec.table = QStringLiteral("RAPOR");
-    spec.newRecord = {{TListStep::Right}, {form, QStringLiteral("EKLE")}};
-    spec.show = {{TListStep::Row, TListStep::Lock, TListStep::Right}, {form, QStringLiteral("SEC")}};
+    TListDesign design;
+    design.table = QStringLiteral("RAPOR");
+    design.newRecord = {{TListStep::Right}, {form, QStringLiteral("EKLE")}};
+    design.show = {{TListStep::Row, TListStep::Lock, TListStep::Right}, {form, QStringLiteral("SEC")}};
     // No row is asked for before the question; an empty list then deletes nothing.
-    spec.remove = {{TListStep::Lock, TListStep::Right, TListStep::Confirm, TListStep::RowSilent},
+    design.remove = {{TListStep::Lock, TListStep::Right, TListStep::Confirm, TListStep::RowSilent},
                    {form, QStringLiteral("SIL")}};
-    spec.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
-    spec.previewKeys = false;
-    return spec;
+    design.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
+    design.previewKeys = false;
+    return design;
 }
 
 QList<grid::Column> definitionColumns() {
@@ -50,7 +50,7 @@ QList<grid::Column> definitionColumns() {
 } // namespace
 
 TFRaporDuzenle::TFRaporDuzenle(TDM& dm, report::ReportEngine& engine, QWidget* parent)
-    : TRecordListWindow(dm, definitionListSpec(), parent)
+    : TRecordListWindow(dm, definitionListDesign(), parent)
     , pnlCapt(new QLabel(this))
     , Grid(new grid::GridView(this))
     , BtnYeni(records::commandButton(QStringLiteral("Yeni Kayıt"), this))

@@ -11,13 +11,13 @@
 
 namespace {
 
-TRecordSpec definitionSpec() {
-    TRecordSpec spec;
-    spec.table = QStringLiteral("RAPOR");
-    spec.rightForm = QStringLiteral("Rapor");
-    spec.changePiece = QStringLiteral("%1: %2 --> %3 / ");
-    spec.reloadAfterSave = false;
-    return spec;
+TRecordDesign definitionDesign() {
+    TRecordDesign design;
+    design.table = QStringLiteral("RAPOR");
+    design.rightForm = QStringLiteral("Rapor");
+    design.changePiece = QStringLiteral("%1: %2 --> %3 / ");
+    design.reloadAfterSave = false;
+    return design;
 }
 
 std::optional<int> wholeNumber(const QLineEdit* edit) {
@@ -42,7 +42,7 @@ const QString NumberUsed =
 } // namespace
 
 TfRaporIsl::TfRaporIsl(TDM& dm, QWidget* parent)
-    : TRecordEditWindow(dm, definitionSpec(), parent)
+    : TRecordEditWindow(dm, definitionDesign(), parent)
     , TXTFISID(new QLineEdit(this))
     , TXTRAPORADI(new QLineEdit(this))
     , TXTRAPORICERIK(new QLineEdit(this))

@@ -36,17 +36,17 @@ const QString Gone = QStringLiteral("Kayıt bulunamadı. Başka bir kullanıcı 
 const QString NoRight = QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır.");
 const QString CloseQuestion = QStringLiteral("Degişiklikleri kaydetmeden Cikmak istediginize emin misiniz?");
 
-TRecordSpec testSpec() {
-    TRecordSpec spec;
-    spec.table = QStringLiteral("T_KAYIT");
-    spec.rightForm = QStringLiteral("Test");
-    return spec;
+TRecordDesign testDesign() {
+    TRecordDesign design;
+    design.table = QStringLiteral("T_KAYIT");
+    design.rightForm = QStringLiteral("Test");
+    return design;
 }
 
 class TTestKayitIsl : public TRecordEditWindow {
 public:
     explicit TTestKayitIsl(TDM& dm, QWidget* parent = nullptr)
-        : TRecordEditWindow(dm, testSpec(), parent)
+        : TRecordEditWindow(dm, testDesign(), parent)
         , TXTKODU(new QLineEdit(this))
         , TXTADI(new QLineEdit(this))
         , CBAKTIF(new QCheckBox(QStringLiteral("Aktif"), this)) {
@@ -73,30 +73,30 @@ public:
     QCheckBox* CBAKTIF;
 };
 
-TListSpec testListSpec() {
-    TListSpec spec;
-    spec.table = QStringLiteral("T_KAYIT");
-    spec.newRecord = {{TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("EKLE")}};
-    spec.show = {{TListStep::Row, TListStep::Lock, TListStep::Right},
+TListDesign testListDesign() {
+    TListDesign design;
+    design.table = QStringLiteral("T_KAYIT");
+    design.newRecord = {{TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("EKLE")}};
+    design.show = {{TListStep::Row, TListStep::Lock, TListStep::Right},
                  {QStringLiteral("Test"), QStringLiteral("SEC")}};
-    spec.remove = {{TListStep::Row, TListStep::Guards, TListStep::Lock, TListStep::Right, TListStep::Confirm},
+    design.remove = {{TListStep::Row, TListStep::Guards, TListStep::Lock, TListStep::Right, TListStep::Confirm},
                    {QStringLiteral("Test"), QStringLiteral("SIL")}};
-    spec.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("YAZDIR")}};
-    spec.excel = {{TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("RAPOR")}};
-    spec.deleteQuestion = QStringLiteral("Silinsin mi?");
-    spec.guardField = QStringLiteral("KODU");
-    spec.guards = {
+    design.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("YAZDIR")}};
+    design.excel = {{TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("RAPOR")}};
+    design.deleteQuestion = QStringLiteral("Silinsin mi?");
+    design.guardField = QStringLiteral("KODU");
+    design.guards = {
         {QStringLiteral("SELECT COUNT(*) FROM T_REF WHERE KODU = :KODU"), QStringLiteral("-Ref var /")},
         {QStringLiteral("SELECT COUNT(*) FROM T_REF2 WHERE KODU = :KODU"), QStringLiteral("-Ref2 var /")}};
-    spec.reportName = QStringLiteral("TestListesi");
-    spec.layoutFile = QStringLiteral("test.grid");
-    return spec;
+    design.reportName = QStringLiteral("TestListesi");
+    design.layoutFile = QStringLiteral("test.grid");
+    return design;
 }
 
 class TTestKayitListe : public TRecordListWindow {
 public:
     explicit TTestKayitListe(TDM& dm)
-        : TRecordListWindow(dm, testListSpec(), nullptr)
+        : TRecordListWindow(dm, testListDesign(), nullptr)
         , Q(dm.Conn, QStringLiteral("SELECT * FROM T_KAYIT ORDER BY KODU, ID"))
         , Grid(new grid::GridView(this)) {
         Grid->setColumns({{.field = QStringLiteral("KODU")}, {.field = QStringLiteral("ADI")}});

@@ -50,7 +50,10 @@ void Query::setSql(const QString& sql) {
     names_.clear();
     serverSql_.clear();
     const qsizetype n = sql.size();
+    serverSql_.reserve(n);
     qsizetype i = 0;
+    // Text between placeholders is copied in one piece when the next placeholder or the end comes.
+    qsizetype copied = 0;
     while (i < n) {
         const QChar c = sql[i];
         qsizetype next = i + 1;
@@ -80,13 +83,14 @@ void Query::setSql(const QString& sql) {
                 names_.append(name);
                 index = names_.size() - 1;
             }
+            serverSql_ += QStringView(sql).sliced(copied, i - copied);
             serverSql_ += u'$' + QString::number(index + 1);
-            i = j;
+            i = copied = j;
             continue;
         }
-        serverSql_ += sql.mid(i, next - i);
         i = next;
     }
+    serverSql_ += QStringView(sql).sliced(copied);
     values_ = Values(names_.size());
 }
 
