@@ -1,5 +1,6 @@
 #include "core/DMUnit.h"
 #include "platform/db/DbError.h"
+#include "support/DbRows.h"
 #include "support/FakeSalesScreen.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -41,14 +42,7 @@ protected:
 
     // The texts of the first row's columns.
     QStringList row(const QString& sql, const db::Values& params) {
-        db::Query query(dm.Conn, sql);
-        query.setParams(params);
-        query.open();
-        QStringList texts;
-        if (!query.isEmpty())
-            for (int c = 0; c < query.columns().size(); ++c)
-                texts << query.value(c).toString();
-        return texts;
+        return firstRowTexts(dm.Conn, sql, params);
     }
 
     int newBill() {

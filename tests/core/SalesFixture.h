@@ -5,6 +5,7 @@
 #include "core/MainForm.h"
 #include "core/UrunGrid.h"
 #include "platform/grid/GridView.h"
+#include "support/DbRows.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -118,14 +119,7 @@ protected:
 
     // The values of the first row, joined with "|" (Null as empty); "" without a row.
     QString row(const QString& sql, const db::Values& params = {}) {
-        db::Query query(dm.Conn, sql);
-        query.setParams(params);
-        query.open();
-        QStringList texts;
-        if (!query.isEmpty())
-            for (int c = 0; c < query.columns().size(); ++c)
-                texts << query.value(c).toString();
-        return texts.join(u'|');
+        return firstRowTexts(dm.Conn, sql, params).join(u'|');
     }
 
     // A column of the grid as shown, top to bottom.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/DMUnit.h"
+#include "support/DbRows.h"
 #include "support/FakeSalesScreen.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -55,14 +56,7 @@ protected:
 
     // The values of the first row, joined with "|" (Null as empty); "" without a row.
     QString row(const QString& sql, const db::Values& params = {}) {
-        db::Query query(dm.Conn, sql);
-        query.setParams(params);
-        query.open();
-        QStringList texts;
-        if (!query.isEmpty())
-            for (int c = 0; c < query.columns().size(); ++c)
-                texts << query.value(c).toString();
-        return texts.join(u'|');
+        return firstRowTexts(dm.Conn, sql, params).join(u'|');
     }
 
     dialogs::ScriptedDialogs script;
