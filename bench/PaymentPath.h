@@ -18,9 +18,7 @@ struct TPaymentInput {
     QString musteriAdi;
 };
 
-// The payment window's completion without its widgets: the same statements, through the data
-// module, in the same order and the same transaction as the window's completion — the checks on
-// the locked bill, the payment columns, the customer-account movement and the close. Returns
-// false when the bill was refused (paid already, amounts not matching the total, unknown customer,
-// pending lines).
+// The payment window's completion without its widgets: what the window gathers from its edits
+// with their defaults for this input, booked by the window's own booking (TOdemeKaydi). Returns
+// false when the bill was refused.
 bool CompletePayment(TDM& dm, const TBilgiler& bilgiler, const TPaymentInput& input);

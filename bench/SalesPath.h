@@ -1,26 +1,19 @@
 #pragma once
 
 #include "core/SalesScreen.h"
-#include "platform/db/Query.h"
+#include "core/SatisVerisi.h"
 
 #include <QList>
-#include <QString>
-#include <utility>
 
 class TDM;
 
-// The sales screen's database work without its widgets: the same statements, through the data
-// module, in the same order as the main window's sales screen runs them (quick-sale list, bill
-// on screen with its info panel, totals and lines, product groups and buttons, a line from a
-// product button or the barcode box). What the window would show is kept in plain members.
+// The sales screen without its widgets: the main window's sales-screen data (TSatisVerisi) run in
+// the order the window runs it (quick-sale list, bill on screen with its info panel, totals and
+// lines, product groups and buttons, a line from a product button or the barcode box). What the
+// window would show is kept in plain members. A state the window would answer with a message is
+// a fault of the benchmark's own data and stops the run.
 class TSalesPath : public TSalesScreen {
 public:
-    struct Product {
-        QString kodu;
-        QString adi;
-        db::Money fiyat;
-        db::Money kdv;
-    };
     explicit TSalesPath(TDM& dm);
 
     // --- The window's seam --------------------------------------------------------------------
@@ -42,30 +35,24 @@ public:
     void LoadGroups();
     void LoadGroupProducts(const QString& grupKodu);
     void ShowBillTotals();
-    void LoadBillLines();
     // A line on the bill on screen, its totals recomputed and the lines reloaded.
-    void AddLineToBill(const QString& urunKodu, const QString& urunAdi, db::Money adet, db::Money birimFiyat,
-                       db::Money kdvOran);
+    void AddLineToBill(const TUrun& urun, db::Money adet);
     // Enter in the barcode box: a plain barcode or a 13-character scale label.
     void ScanBarcode(const QString& text);
     // A touch on a product button with a quantity typed before.
     void TouchProduct(int index, db::Money adet);
 
-    const QStringList& groupCodes() const { return groupCodes_; }
-    const QList<Product>& products() const { return products_; }
+    const QList<TUrunGrubu>& groups() const { return groups_; }
+    const QList<TUrun>& products() const { return products_; }
     db::Money toplam() const { return toplam_; }
-    int lineCount() const { return lines_.recordCount(); }
+    int lineCount() const { return satis_.Satirlar.recordCount(); }
 
 private:
     TDM& dm_;
+    TSatisVerisi satis_;
     TBilgiler bilgiler_;
     QString infoText_;
-    QStringList groupCodes_;
-    QList<Product> products_;
-    // The bill-lines grid's rows.
-    db::Query lines_;
-    QList<int> quickSaleIds_;
+    QList<TUrunGrubu> groups_;
+    QList<TUrun> products_;
     db::Money toplam_;
-    // The sales-amount and total edits.
-    std::pair<QString, QString> totalTexts_;
 };

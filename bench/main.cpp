@@ -274,7 +274,7 @@ void measureSales(Terminal& terminal, pg_conn* raw, int sales, Figure& scan, Fig
             measure(kept(scan), replayer, [&] { screen.ScanBarcode(code); });
         }
         for (int i = 0; i < 2; ++i) {
-            screen.LoadGroupProducts(screen.groupCodes()[uniform(int(screen.groupCodes().size()))]);
+            screen.LoadGroupProducts(screen.groups()[uniform(int(screen.groups().size()))].Kodu);
             const int button = uniform(int(screen.products().size()));
             const Money adet = Money::fromInt(1 + uniform(2));
             measure(kept(touch), replayer, [&] { screen.TouchProduct(button, adet); });

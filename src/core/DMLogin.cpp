@@ -30,6 +30,32 @@ bool TDM::CheckLogin(const QString& kodu, const QString& sifre) {
     return found;
 }
 
+QList<TGarson> TDM::SignInUsers() {
+    db::Query users(Conn, QStringLiteral("SELECT KODU, ADI FROM korvalis.\"user\" ORDER BY ADI, KODU"));
+    users.open();
+    QList<TGarson> list;
+    for (users.first(); !users.eof(); users.next())
+        list.append({users.text(QStringLiteral("KODU")), users.text(QStringLiteral("ADI"))});
+    return list;
+}
+
+bool TDM::SignIn(const QString& kodu, const QString& adi, const QString& sifre, TBilgiler& bilgiler) {
+    if (!CheckLogin(kodu, sifre))
+        return false;
+    bilgiler.KullaniciAdi = adi;
+    bilgiler.KullaniciKodu = kodu;
+    const auto flag = [this, &kodu](const char* column) {
+        db::Value value;
+        ScalarVar2(
+            QStringLiteral("SELECT %1 FROM korvalis.\"user\" WHERE KODU = :KODU").arg(QLatin1String(column)),
+            value, {kodu});
+        return value.toInt() == 1;
+    };
+    bilgiler.KasaYetkisi = flag("KASAYETKISI");
+    bilgiler.SysAdmin = flag("SYSADMIN");
+    return true;
+}
+
 bool TDM::HasRight(const QString& form, const QString& right) {
     if (!QYetki.isOpen())
         QYetki.open();

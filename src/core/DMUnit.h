@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SalesScreen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "SalesScreen.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -93,7 +93,8 @@ public:
 
     // --- INI files ---------------------------------------------------------------------------
     // The program's INI file: a missing key is written with its default.
-    static void IniRead(const QString& section, const QString& key, const QString& defaultValue, QString& value);
+    static void IniRead(const QString& section, const QString& key, const QString& defaultValue,
+                        QString& value);
     static QString IniRead(const QString& section, const QString& key, const QString& defaultValue);
     static void IniWrite(const QString& section, const QString& key, const QString& value);
     // A named INI file: a missing key is written with its default unless that is "#NULL#".
@@ -109,7 +110,8 @@ public:
     // --- Dialogs and text printing -------------------------------------------------------------
     // Message is plain text; it is shown escaped, line breaks kept.
     static void Info(const QString& message);
-    static int Ask3(const QString& message, const QString& button1, const QString& button2, bool button3Enabled);
+    static int Ask3(const QString& message, const QString& button1, const QString& button2,
+                    bool button3Enabled);
     static bool Confirm(const QString& message);
     static int Choose2(const QString& title, const QString& choice1, const QString& choice2, bool showCancel);
     static int ShowMessageForm(const QString& message, bool yesNo, int seconds);
@@ -168,6 +170,11 @@ public:
     // The user with this code exists and the password matches the hash stored for him, checked
     // in the database; an empty password signs in only a user who has none.
     bool CheckLogin(const QString& kodu, const QString& sifre);
+    // The users of the sign-in list, by name.
+    QList<TGarson> SignInUsers();
+    // Signs the user in when CheckLogin passes: his name and code and his cash-register and
+    // administrator flags into bilgiler. False, with bilgiler unchanged, otherwise.
+    bool SignIn(const QString& kodu, const QString& adi, const QString& sifre, TBilgiler& bilgiler);
     // The signed-in user's right on a window group: no YETKI row, or a Null column, is no right.
     // The rights are read once and kept until the connection is closed.
     bool HasRight(const QString& form, const QString& right);

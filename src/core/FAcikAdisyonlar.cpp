@@ -1,5 +1,6 @@
 #include "FAcikAdisyonlar.h"
 
+#include "AdisyonListesiSorgu.h"
 #include "DMUnit.h"
 #include "PosOdeme.h"
 #include "PrintHook.h"
@@ -29,29 +30,6 @@ QString TFAcikAdisyonlar::InvoicedFilter;
 namespace {
 
 const QString Invoiced = QStringLiteral(" FATURALI=1 AND ");
-
-// Users are joined by their text code; bills carry the waiter as an integer.
-const QString ListHead = QStringLiteral(
-    "SELECT A.ID, D.ADI AS DEPT, A.MASANO, G.ADI AS GARSON, A.TUR, A.MUSTERIKODU, A.MUSTERIADI, A.ODERNO, "
-    "A.INDTOPLAM, A.SERVISTUTAR, A.TOPLAM, A.DEPKODU, A.PTARIH, A.TARIH, A.ASAATI, A.KSAATI, A.ONAKIT, "
-    "A.OKK, "
-    "A.OTICKET, A.OACIK, A.YTOPLAM, A.ITOPLAM, A.DTOPLAM, A.FaturaETTN, A.OKCCihazNo, A.FATURALI, "
-    "A.ACIKLAMA, "
-    "A.MUSTERIBAKIYE, A.KREDILI, A.ADISYONNO, A.FISNO, A.ETTN, A.ALAN "
-    "FROM A_Adisyon A LEFT JOIN DEPARTMAN D ON D.KODU = A.DEPKODU "
-    "LEFT JOIN korvalis.\"user\" G ON G.KODU = CAST(A.GARSONKODU AS varchar) WHERE ");
-
-// A bill counts as open by its table number alone; "ZH" is an open table.
-QString openTail() {
-    return TFAcikAdisyonlar::InvoicedFilter +
-           QStringLiteral(
-               "(A.MASANO NOT LIKE 'Z%' OR A.MASANO = 'ZH') ORDER BY D.ADI NULLS FIRST, A.MASANO, A.ID");
-}
-
-QString dateTail() {
-    return QStringLiteral("(A.PTARIH >= :BAS AND A.PTARIH < :SON) AND ") + TFAcikAdisyonlar::InvoicedFilter +
-           QStringLiteral(" 1=1 ORDER BY A.TARIH, D.ADI NULLS FIRST, A.MASANO, A.ID");
-}
 
 // Ordered lines (IADEMI 0) and returned lines (1) of one bill; every line is a row of its own.
 const QString LinesSql = QStringLiteral(
@@ -319,17 +297,10 @@ void TFAcikAdisyonlar::FormShow() {
     const QDate today = dm_.Clock().date();
     dtBas->setDate(today);
     dtSon->setDate(today);
-    openList(openTail(), {});
+    TAdisyonListesiSorgu::OpenBills(QAdsAcik, InvoicedFilter);
     if (TDM::IniRead(QStringLiteral("Odeme"), QStringLiteral("Pavo Iyade Entegrasyonu"),
                      QStringLiteral("0")) == u"0")
         BtnPavoIade->hide();
-}
-
-void TFAcikAdisyonlar::openList(const QString& tail, const db::Values& params) {
-    QAdsAcik.close();
-    QAdsAcik.setSql(ListHead + tail);
-    QAdsAcik.setParams(params);
-    QAdsAcik.open();
 }
 
 void TFAcikAdisyonlar::done(int result) {
@@ -399,7 +370,7 @@ void TFAcikAdisyonlar::BtnTarihHepsiClick() {
             GRIDDBTV1->show();
             GRIDDBTV1->setFocus();
         });
-        openList(dateTail(), {bas, son.addDays(1)});
+        TAdisyonListesiSorgu::BillsOfDates(QAdsAcik, bas, son, InvoicedFilter);
     }
     lblsecenek->setText(bas.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
                         son.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Tüm Adisyon Listesi"));

@@ -88,7 +88,6 @@ private:
     void buildGridMenu();
     // Sets the invoiced-only condition from the setting and the state of the Shift key.
     void applyShift(const QKeyEvent& event);
-    void openList(const QString& tail, const db::Values& params);
     int currentBillId() const;
     QString currentText(const QString& field) const;
     bool deletionNeedsPassword(int adisyonId);

@@ -91,11 +91,9 @@ bool TFLogin::ConnectAndFill() {
 
 void TFLogin::FillUserList() {
     List_GarsonSec->clear();
-    db::Query users(dm_.Conn, QStringLiteral("SELECT KODU, ADI FROM korvalis.\"user\" ORDER BY ADI, KODU"));
-    users.open();
-    for (users.first(); !users.eof(); users.next()) {
-        auto* item = new QListWidgetItem(users.text(QStringLiteral("ADI")), List_GarsonSec);
-        item->setData(Qt::UserRole, users.text(QStringLiteral("KODU")));
+    for (const TGarson& user : dm_.SignInUsers()) {
+        auto* item = new QListWidgetItem(user.Adi, List_GarsonSec);
+        item->setData(Qt::UserRole, user.Kodu);
     }
     if (List_GarsonSec->count() > 0) {
         List_GarsonSec->setCurrentRow(0);
@@ -110,20 +108,9 @@ void TFLogin::GirisClick() {
     const QString code = selected.first()->data(Qt::UserRole).toString();
     if (code.isEmpty())
         return;
-    if (!dm_.CheckLogin(code, txtPass->text())) {
+    if (!dm_.SignIn(code, selected.first()->text(), txtPass->text(), bilgiler_)) {
         TDM::Info(QStringLiteral("Yanlis sifre girdiniz."));
         return;
     }
-    bilgiler_.KullaniciAdi = selected.first()->text();
-    bilgiler_.KullaniciKodu = code;
-    const auto flag = [this, &code](const char* column) {
-        db::Value value;
-        dm_.ScalarVar2(
-            QStringLiteral("SELECT %1 FROM korvalis.\"user\" WHERE KODU = :KODU").arg(QLatin1String(column)),
-            value, {code});
-        return value.toInt() == 1;
-    };
-    bilgiler_.KasaYetkisi = flag("KASAYETKISI");
-    bilgiler_.SysAdmin = flag("SYSADMIN");
     accept();
 }

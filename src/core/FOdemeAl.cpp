@@ -164,7 +164,8 @@ void TFOdemeAl::buildWindow() {
     layout->addLayout(titleBar);
     layout->addLayout(body, 1);
     layout->addWidget(buildCustomerArea());
-    setFixedSize(907, 572);
+    // Touch-sized: never smaller than what its controls need.
+    resize(sizeHint().expandedTo(QSize(1000, 720)));
     dialogs::touch::centreOnScreen(*this);
 
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
@@ -253,20 +254,10 @@ QWidget* TFOdemeAl::buildAmounts() {
     documents->addWidget(txtFaturaNo, 1);
     grid->addLayout(documents, row++, 0, 1, 3);
 
-    auto* keys = new QGridLayout;
-    const QStringList captions = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                  QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                                  QStringLiteral(","), QStringLiteral("0"), QStringLiteral("Sil")};
-    for (int i = 0; i < captions.size(); ++i) {
-        QPushButton* key = touchparts::keypadKey(captions[i], panel);
-        key->setMinimumSize(50, 34);
-        key->setFont(dialogs::touch::font(12, true));
-        connect(key, &QPushButton::clicked, this,
-                [this, key] { TfMainForm::TouchKey(focusWidget(), key->text()); });
-        keys->addWidget(key, i / 6, i % 6);
-        keypad.append(key);
-    }
+    // The keys type into the edit that has the focus: they never take it themselves.
+    QGridLayout* keys = touchparts::keypadGrid(
+        touchparts::amountKeyCaptions(), 6, panel, keypad,
+        [this](const QString& caption) { TfMainForm::TouchKey(focusWidget(), caption); });
     grid->addLayout(keys, row++, 0, 1, 3);
 
     BtnSifirla = button(QStringLiteral("Sıfırla"), panel);

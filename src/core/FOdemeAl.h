@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OdemeKaydi.h"
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
 
@@ -43,7 +44,14 @@ public:
     static Links links;
 
     // The payment kinds, in the order of their buttons, edits and tags.
-    enum Kind { Nakit, KrediKarti, Ticket, Oda, Cari, KindCount };
+    enum Kind {
+        Nakit = TOdemeKaydi::Nakit,
+        KrediKarti = TOdemeKaydi::KrediKarti,
+        Ticket = TOdemeKaydi::Ticket,
+        Oda = TOdemeKaydi::Oda,
+        Cari = TOdemeKaydi::Cari,
+        KindCount = TOdemeKaydi::TurSayisi
+    };
 
     TFOdemeAl(TDM& dm, TBilgiler& bilgiler, QWidget* parent = nullptr);
 
@@ -163,10 +171,11 @@ private:
     void giveDiscount(const QString& sql, db::Money value);
     // The amount in an edit; nothing when its text is no amount (empty counts as 0).
     static std::optional<db::Money> amountOf(const QLineEdit* edit);
-    // What the completion writes; nothing after a refused check (already told).
-    struct Payment;
-    std::optional<Payment> checkedPayment();
-    bool bookPayment(const Payment& payment);
+    // What the completion writes, read from the window; nothing after a refused check (already
+    // told).
+    std::optional<TOdemeKaydi::Odeme> checkedPayment();
+    // Books it; a refusal is told and shown in the window.
+    bool bookPayment(const TOdemeKaydi::Odeme& payment);
 
     TDM& dm_;
     TBilgiler& bilgiler_;

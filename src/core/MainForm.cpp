@@ -296,14 +296,7 @@ void TfMainForm::readProductGridSettings() {
 }
 
 void TfMainForm::readSaleSettings() {
-    const QString genel = QStringLiteral("POS Genel");
-    Bilgiler.HizliSatisDepartmani =
-        dm_.GetSetting(genel, QStringLiteral("Hizli Satis Departmani"), QStringLiteral("22"));
-    Bilgiler.IndirimYuzdesi =
-        dm_.GetSetting(QStringLiteral("Indirim"), QStringLiteral("Indirim Yuzdesi"), QStringLiteral("10"));
-    Bilgiler.IndirimKurali = dm_.GetSetting(genel, QStringLiteral("Indirim Kurali"), QStringLiteral("0"));
-    Bilgiler.Terazivar = dm_.GetSetting(genel, QStringLiteral("Terazivar"), QStringLiteral("1"));
-    Bilgiler.DepartmanKodu = Bilgiler.HizliSatisDepartmani;
+    satis_.ReadSaleSettings(Bilgiler);
 }
 
 void TfMainForm::startOnScreenKeyboard() {

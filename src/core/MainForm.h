@@ -3,6 +3,7 @@
 #include "KeepAlive.h"
 #include "PosOdeme.h"
 #include "SalesScreen.h"
+#include "SatisVerisi.h"
 #include "shared/STDTipler.h"
 
 #include <QMainWindow>
@@ -24,16 +25,9 @@ class QLineEdit;
 class QListWidget;
 class TLcdEkran;
 class TReklamEkrani;
-class TRowSet;
 class TTeraziLink;
 class TTeraziLog;
 class TUrunGrid;
-struct TUrun;
-namespace db {
-class DataSet;
-class Money;
-class Query;
-} // namespace db
 namespace grid {
 class GridView;
 }
@@ -270,8 +264,7 @@ private:
     // Shows a bill that is already open instead of a new one; false when there is none.
     bool showEmptyQuickSale();
 
-    db::Query* lines_ = nullptr;
-    TRowSet* quickSales_ = nullptr;
+    TSatisVerisi satis_{dm_};
     bool loadingQuickSales_ = false;
 };
 

@@ -124,11 +124,9 @@ void TfMainForm::buildOrderPage() {
 
 void TfMainForm::LoadGroups() {
     lst_UrunGrup->clear();
-    db::Query groups(dm_.Conn, QStringLiteral("SELECT KODU, ADI FROM UGRUP ORDER BY KODU ASC"));
-    groups.open();
-    for (; !groups.eof(); groups.next()) {
-        auto* item = new QListWidgetItem(groups.text(QStringLiteral("ADI")), lst_UrunGrup);
-        item->setData(Qt::UserRole, groups.text(QStringLiteral("KODU")));
+    for (const TUrunGrubu& group : satis_.Groups()) {
+        auto* item = new QListWidgetItem(group.Adi, lst_UrunGrup);
+        item->setData(Qt::UserRole, group.Kodu);
     }
     if (lst_UrunGrup->count() == 0)
         return;
@@ -143,17 +141,7 @@ void TfMainForm::lst_UrunGrupItemClick(int index) {
 
 void TfMainForm::LoadGroupProducts(const QString& grupKodu) {
     lstUrun->SetShape(UrunSutunSayisi, UrunSatirYuksekligi);
-    // SIRA Null first, as the products were always ordered.
-    db::Query query(dm_.Conn,
-                    QStringLiteral("SELECT KODU, ADI, FIYAT, KDV FROM URUN WHERE (GOSTER = '1') AND "
-                                   "(GRUP = :GRUPKODU) ORDER BY SIRA ASC NULLS FIRST, ADI ASC, ID"));
-    query.setParam(QStringLiteral("GRUPKODU"), grupKodu);
-    query.open();
-    QList<TUrun> products;
-    for (; !query.eof(); query.next())
-        products.append({query.text(QStringLiteral("KODU")), query.text(QStringLiteral("ADI")),
-                         query.money(QStringLiteral("FIYAT")), query.money(QStringLiteral("KDV"))});
-    lstUrun->Fill(products);
+    lstUrun->Fill(satis_.GroupProducts(grupKodu));
 }
 
 const TUrun* TfMainForm::SelectedUrun() const {
@@ -213,8 +201,7 @@ void TfMainForm::AddLineToBill(const QString& urunKodu, const QString& urunAdi, 
         return;
     }
     try {
-        dm_.AddBillLine(Bilgiler.KullaniciKodu, QStringLiteral("0"), urunKodu, urunAdi, adet, birimFiyat,
-                        kdvOran);
+        satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet);
         SatirEklendi = true;
     } catch (const std::exception& e) {
         TDM::Info(QStringLiteral("Sipariş verilirken hata: ") + QString::fromUtf8(e.what()));
@@ -251,27 +238,10 @@ void TfMainForm::LabeledEdit1KeyPress() {
         LabeledEdit1->clear();
         return;
     }
-    // A scale label: "2", one digit not read, the product code, the grams and a check digit.
-    const bool label = scanned.size() == 13 && scanned.startsWith(u'2');
-    QString code = scanned;
-    Money adet = Money::fromInt(1);
-    if (label) {
-        code = scanned.mid(2, 6);
-        bool ok = false;
-        const int weight = scanned.mid(8, 5).toInt(&ok);
-        adet = Money::fromUnits(int64_t(ok ? weight / 10 : 0) * (Money::Scale / 1000));
-    }
-    // Several products may carry one barcode: the oldest is taken.
-    db::Query product(dm_.Conn,
-                      QStringLiteral("SELECT GRUP, KODU, ADI, FIYAT, KDV FROM URUN WHERE %1 = :Barkod "
-                                     "ORDER BY ID LIMIT 1")
-                          .arg(label ? QStringLiteral("KODU") : QStringLiteral("BARKOD")));
-    product.setParam(QStringLiteral("Barkod"), code);
-    product.open();
-    if (product.isEmpty())
-        TDM::Info(QStringLiteral("Ürün bulunamadı: ") + code);
+    const TOkunanUrun found = satis_.FindScanned(scanned);
+    if (!found.Urun)
+        TDM::Info(QStringLiteral("Ürün bulunamadı: ") + found.Kod);
     else
-        AddLineToBill(product.text(QStringLiteral("KODU")), product.text(QStringLiteral("ADI")), adet,
-                      product.money(QStringLiteral("FIYAT")), product.money(QStringLiteral("KDV")));
+        AddLineToBill(found.Urun->Kodu, found.Urun->Adi, found.Adet, found.Urun->Fiyat, found.Urun->Kdv);
     LabeledEdit1->clear();
 }

@@ -33,10 +33,6 @@ namespace {
 
 const QString Hizli = QStringLiteral("HIZLI");
 
-const QString DefaultBillInfo = QStringLiteral(
-    "<b><FONT size=\"14\"> HIZLI SATIS - [ID]</FONT></b><br> [MKODU] [MADI] [ASAATI] </br> <br><b> <FONT "
-    "size=\"10\"> [ACIKLAMA]</b>");
-
 // The info panel reads a font size as points, as the templates are written for.
 QString panelHtml(QString html) {
     static const QRegularExpression fontOpen(QStringLiteral("<font\\s+size\\s*=\\s*\"?(\\d+)\"?\\s*>"),
@@ -86,8 +82,6 @@ void tidyGrid(grid::GridView& grid, int rowHeight) {
 // --- Window ---------------------------------------------------------------------------------------
 
 void TfMainForm::buildSalesScreen() {
-    lines_ = new db::Query(dm_.Conn, this);
-    quickSales_ = new TRowSet(dm_.Conn, this);
     // The bill panel fills pFis below the user's label.
     auto* fisLayout = qobject_cast<QBoxLayout*>(pFis->layout());
     fisLayout->insertWidget(fisLayout->count() - 1, buildBillPanel(), 1);
@@ -155,7 +149,7 @@ QWidget* TfMainForm::buildBillPanel() {
     });
     AdisyonDetayData->setKeyField(QStringLiteral("SATIRID"));
     tidyGrid(*AdisyonDetayData, 35);
-    AdisyonDetayData->setDataSet(lines_);
+    AdisyonDetayData->setDataSet(&satis_.Satirlar);
 
     TXTSatisTutar = amountBox(panel);
     TXTSatisTutar->setObjectName(QStringLiteral("TXTSatisTutar"));
@@ -247,7 +241,7 @@ void TfMainForm::buildQuickSalePage() {
                        16;
     for (const int column : {2, 3})
         GridHizli->table()->horizontalHeader()->resizeSection(column, moment);
-    GridHizli->setDataSet(quickSales_);
+    GridHizli->setDataSet(&satis_.HizliSatislar);
     connect(&GridHizli->controller(), &grid::GridController::currentChanged, this,
             &TfMainForm::GridHizliFocusedRecordChanged);
     connect(GridHizli->table(), &QTableView::doubleClicked, this, &TfMainForm::BtnHizliSiparisClick);
@@ -320,16 +314,11 @@ bool TfMainForm::showEmptyQuickSale() {
 
 void TfMainForm::LoadQuickSales() {
     const int onScreen = Bilgiler.AdisyonId;
-    db::Query query(dm_.Conn,
-                    QStringLiteral("SELECT ID, DEPKODU, TARIH, ASAATI, STOPLAM, INDTOPLAM, TOPLAM, MODU "
-                                   "FROM A_Adisyon WHERE (MASANO = 'HIZLI') AND (KSAATI IS NULL) "
-                                   "ORDER BY ASAATI DESC, ID DESC"));
-    query.open();
     grid::GridController& list = GridHizli->controller();
     {
         // The bill is shown once, below, not at every move of the list's focus.
         const QScopedValueRollback loading(loadingQuickSales_, true);
-        quickSales_->Assign(query);
+        satis_.LoadQuickSales();
         Bilgiler.AdisyonId = -1;
         // Found again by its ID: a position could meanwhile hold another terminal's bill.
         int row = 0;
@@ -353,19 +342,10 @@ void TfMainForm::GridHizliFocusedRecordChanged() {
 }
 
 void TfMainForm::ShowBill(const QString& adisyonIdText, const QString& departmanKodu) {
-    const QString sablon =
-        TDM::IniRead(QStringLiteral("Masa Bilgileri HTML"), QStringLiteral("Hizli Satis"), DefaultBillInfo);
     Bilgiler.DepartmanKodu = departmanKodu;
     LoadGroups();
     Bilgiler.AdisyonId = adisyonIdText.toInt();
-    QString info = QStringLiteral("Hizli satis");
-    if (Bilgiler.AdisyonId > 0) {
-        dm_.RunQ2(QStringLiteral("SELECT ID, MUSTERIKODU, MUSTERIADI, ACIKLAMA, GARSONKODU, ALAN, ASAATI "
-                                 "FROM A_Adisyon WHERE ID = :ID"),
-                  {Bilgiler.AdisyonId});
-        info = FillBillInfo(sablon, dm_.Q2);
-    }
-    pnlMasaBilgileri->setText(panelHtml(info));
+    pnlMasaBilgileri->setText(panelHtml(satis_.BillInfo(Bilgiler.AdisyonId)));
     pnlMasaBilgileri->repaint();
     Bilgiler.DepartmanKodu = Bilgiler.HizliSatisDepartmani;
     ShowBillTotals();
@@ -373,54 +353,17 @@ void TfMainForm::ShowBill(const QString& adisyonIdText, const QString& departman
 }
 
 QString TfMainForm::FillBillInfo(const QString& sablon, const db::DataSet& bill) {
-    const auto field = [&bill](const char* name) {
-        return grid::displayText(bill.value(QString::fromLatin1(name)), grid::Format::Auto);
-    };
-    const QHash<QString, QString> values = {
-        {QStringLiteral("ID"), field("ID")},           {QStringLiteral("MKODU"), field("MUSTERIKODU")},
-        {QStringLiteral("MADI"), field("MUSTERIADI")}, {QStringLiteral("ACIKLAMA"), field("ACIKLAMA")},
-        {QStringLiteral("MASA"), QString()},           {QStringLiteral("DURUM"), QString()},
-        {QStringLiteral("KISI"), QString()},           {QStringLiteral("GARSON"), QString()},
-        {QStringLiteral("TEL"), field("ALAN")},        {QStringLiteral("ASAATI"), field("ASAATI")},
-    };
-    // One pass: a value that holds a placeholder's name is shown as it is.
-    static const QRegularExpression placeholder(
-        QStringLiteral("\\[(ID|MKODU|MADI|ACIKLAMA|MASA|DURUM|KISI|GARSON|TEL|ASAATI)\\]"));
-    QString filled;
-    qsizetype from = 0;
-    for (auto it = placeholder.globalMatch(sablon); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        filled += sablon.mid(from, match.capturedStart() - from);
-        filled += values.value(match.captured(1)).toHtmlEscaped();
-        from = match.capturedEnd();
-    }
-    return filled + sablon.mid(from);
+    return TSatisVerisi::FillBillInfo(sablon, bill);
 }
 
 void TfMainForm::ShowBillTotals() {
-    if (Bilgiler.AdisyonId <= 0) {
-        TXTSatisTutar->setText(QStringLiteral("0,00"));
-        txtTutar->setText(QStringLiteral("0,00"));
-        return;
-    }
-    dm_.OpenQ1(QStringLiteral("SELECT STOPLAM, TOPLAM, INDTOPLAM, SERVISTUTAR FROM A_Adisyon WHERE ID = :ID"),
-               {Bilgiler.AdisyonId});
-    TXTSatisTutar->setText(dm_.Q1.money(QStringLiteral("STOPLAM")).toAmountText());
-    txtTutar->setText(dm_.Q1.money(QStringLiteral("TOPLAM")).toAmountText());
-    dm_.Q1.close();
+    const std::optional<TSatisVerisi::Tutarlar> tutarlar = satis_.BillTotals(Bilgiler.AdisyonId);
+    TXTSatisTutar->setText(tutarlar ? tutarlar->SatisTutari.toAmountText() : QStringLiteral("0,00"));
+    txtTutar->setText(tutarlar ? tutarlar->Toplam.toAmountText() : QStringLiteral("0,00"));
 }
 
 void TfMainForm::LoadBillLines() {
-    lines_->close();
-    if (Bilgiler.AdisyonId <= 0)
-        return;
-    lines_->setSql(QStringLiteral(
-        "SELECT row_number() OVER (ORDER BY A.ID) AS SIRA, A.ID AS SATIRID, A.URUNKODU, A.ACIKLAMA, A.ADET, "
-        "A.BIRIMFIYAT, A.TUTAR, U.ADI, A.SIP, A.PARCALIYAZ, A.SIPARISTARIHI, A.KdvOran, A.IskontaTutar, A.H "
-        "FROM A_AdsSatir AS A LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE A.FISID = :FISID ORDER BY "
-        "A.ID"));
-    lines_->setParam(QStringLiteral("FISID"), Bilgiler.AdisyonId);
-    lines_->open();
+    satis_.LoadBillLines(Bilgiler.AdisyonId);
 }
 
 void TfMainForm::RefreshQuickSaleRow() {
@@ -432,13 +375,14 @@ void TfMainForm::RefreshQuickSaleRow() {
     amounts.open();
     if (amounts.isEmpty())
         return;
-    const int id = quickSales_->fieldIndex(QStringLiteral("ID"));
-    for (int r = 0; id >= 0 && r < quickSales_->rawRowCount(); ++r) {
-        if (quickSales_->rawValue(r, id).toInt() != Bilgiler.AdisyonId)
+    const int id = satis_.HizliSatislar.fieldIndex(QStringLiteral("ID"));
+    for (int r = 0; id >= 0 && r < satis_.HizliSatislar.rawRowCount(); ++r) {
+        if (satis_.HizliSatislar.rawValue(r, id).toInt() != Bilgiler.AdisyonId)
             continue;
-        quickSales_->SetCells(r, {{QStringLiteral("STOPLAM"), amounts.value(QStringLiteral("STOPLAM"))},
-                                  {QStringLiteral("INDTOPLAM"), amounts.value(QStringLiteral("INDTOPLAM"))},
-                                  {QStringLiteral("TOPLAM"), amounts.value(QStringLiteral("TOPLAM"))}});
+        satis_.HizliSatislar.SetCells(
+            r, {{QStringLiteral("STOPLAM"), amounts.value(QStringLiteral("STOPLAM"))},
+                {QStringLiteral("INDTOPLAM"), amounts.value(QStringLiteral("INDTOPLAM"))},
+                {QStringLiteral("TOPLAM"), amounts.value(QStringLiteral("TOPLAM"))}});
         return;
     }
 }

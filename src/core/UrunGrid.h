@@ -1,19 +1,8 @@
 #pragma once
 
-#include "platform/db/Money.h"
+#include "SatisVerisi.h"
 
 #include <QTableWidget>
-
-// One product button of the sales screen.
-struct TUrun {
-    QString Kodu;
-    QString Adi;
-    db::Money Fiyat;
-    // VAT rate in percent.
-    db::Money Kdv;
-    // Sold by weight: no product column says so, so it is false for every product.
-    bool Terazili = false;
-};
 
 // The product buttons of the order page: a grid of large centred cells filled row by row,
 // left to right, each holding a product. Empty cells cannot be selected. The columns share the

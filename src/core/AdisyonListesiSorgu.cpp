@@ -1,0 +1,44 @@
+#include "AdisyonListesiSorgu.h"
+
+#include "platform/db/Query.h"
+
+#include <QDate>
+
+namespace {
+
+// Users are joined by their text code; bills carry the waiter as an integer.
+const QString ListHead = QStringLiteral(
+    "SELECT A.ID, D.ADI AS DEPT, A.MASANO, G.ADI AS GARSON, A.TUR, A.MUSTERIKODU, A.MUSTERIADI, A.ODERNO, "
+    "A.INDTOPLAM, A.SERVISTUTAR, A.TOPLAM, A.DEPKODU, A.PTARIH, A.TARIH, A.ASAATI, A.KSAATI, A.ONAKIT, "
+    "A.OKK, "
+    "A.OTICKET, A.OACIK, A.YTOPLAM, A.ITOPLAM, A.DTOPLAM, A.FaturaETTN, A.OKCCihazNo, A.FATURALI, "
+    "A.ACIKLAMA, "
+    "A.MUSTERIBAKIYE, A.KREDILI, A.ADISYONNO, A.FISNO, A.ETTN, A.ALAN "
+    "FROM A_Adisyon A LEFT JOIN DEPARTMAN D ON D.KODU = A.DEPKODU "
+    "LEFT JOIN korvalis.\"user\" G ON G.KODU = CAST(A.GARSONKODU AS varchar) WHERE ");
+
+void openList(db::Query& list, const QString& tail, const db::Values& params) {
+    list.close();
+    list.setSql(ListHead + tail);
+    list.setParams(params);
+    list.open();
+}
+
+} // namespace
+
+void TAdisyonListesiSorgu::OpenBills(db::Query& list, const QString& invoicedFilter) {
+    // A bill counts as open by its table number alone; "ZH" is an open table.
+    openList(list,
+             invoicedFilter +
+                 QStringLiteral("(A.MASANO NOT LIKE 'Z%' OR A.MASANO = 'ZH') ORDER BY D.ADI NULLS "
+                                "FIRST, A.MASANO, A.ID"),
+             {});
+}
+
+void TAdisyonListesiSorgu::BillsOfDates(db::Query& list, const QDate& bas, const QDate& son,
+                                        const QString& invoicedFilter) {
+    openList(list,
+             QStringLiteral("(A.PTARIH >= :BAS AND A.PTARIH < :SON) AND ") + invoicedFilter +
+                 QStringLiteral(" 1=1 ORDER BY A.TARIH, D.ADI NULLS FIRST, A.MASANO, A.ID"),
+             {bas, son.addDays(1)});
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QString>
+#include <array>
+
+class TDM;
+struct TBilgiler;
+
+// The booking of a bill's payment: the checks on the locked bill, the payment columns, the
+// production slip of pending quick-sale lines, the customer-account movement, the close and the
+// room-account transfer, in one transaction. The payment window gathers what it books; the
+// benchmark books the same way without a window.
+class TOdemeKaydi {
+public:
+    // The payment kinds, in the order of the payment window's buttons and edits.
+    enum Tur { Nakit, KrediKarti, Ticket, Oda, Cari, TurSayisi };
+
+    // What is booked. Texts are cut to their columns' widths by the one who fills them.
+    struct Odeme {
+        // Rounded to two decimals, as the payment columns keep them.
+        std::array<db::Money, TurSayisi> Tutarlar;
+        QString MusteriKodu;
+        QString MusteriAdi;
+        QString Aciklama;
+        QString Funvani;
+        QString Fvd;
+        QString Fvdno;
+        bool Faturali = false;
+        bool Fisli = false;
+        // Free and waste bills need no payment.
+        bool OdemeGerekli = true;
+
+        db::Money Toplam() const;
+    };
+
+    // Booked, or why not. A refusal keeps nothing but the bill's recomputed totals; a failed
+    // room-account transfer (told to the user by the transfer) leaves the bill as it was.
+    enum Sonuc {
+        Kaydedildi,
+        AdisyonYok,
+        OdemeAlinmis,
+        TutarTutmuyor,
+        CariYok,
+        BekleyenSiparis,
+        OdaAktarilamadi,
+    };
+
+    TOdemeKaydi(TDM& dm, const TBilgiler& bilgiler);
+
+    Sonuc Kaydet(int adisyonId, const Odeme& odeme);
+    // The bill's total as the last booking found it on the server.
+    db::Money AdisyonToplami() const { return total_; }
+
+private:
+    TDM& dm_;
+    const TBilgiler& bilgiler_;
+    db::Money total_;
+};

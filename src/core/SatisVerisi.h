@@ -1,0 +1,80 @@
+#pragma once
+
+#include "RowSet.h"
+#include "platform/db/Money.h"
+#include "platform/db/Query.h"
+
+#include <QList>
+#include <optional>
+
+class TDM;
+struct TBilgiler;
+
+// One product button of the sales screen.
+struct TUrun {
+    QString Kodu;
+    QString Adi;
+    db::Money Fiyat;
+    // VAT rate in percent.
+    db::Money Kdv;
+    // Sold by weight: no product column says so, so it is false for every product.
+    bool Terazili = false;
+};
+
+// A product group of the sales screen.
+struct TUrunGrubu {
+    QString Kodu;
+    QString Adi;
+};
+
+// What Enter in the barcode box found: the code looked for, the quantity it stands for and the
+// product, when there is one.
+struct TOkunanUrun {
+    QString Kod;
+    db::Money Adet;
+    std::optional<TUrun> Urun;
+};
+
+// The sales screen's database work without its widgets: the open quick-sale bills, the info row,
+// totals and lines of a bill, the product groups and buttons, the barcode lookup and a new line.
+// The main window shows what it reads; the benchmark runs the same statements without a window.
+class TSatisVerisi {
+public:
+    // A bill's amounts as the sales-amount and total edits show them.
+    struct Tutarlar {
+        db::Money SatisTutari;
+        db::Money Toplam;
+    };
+
+    explicit TSatisVerisi(TDM& dm);
+
+    // The quick-sale list's rows: the open quick-sale bills, newest first.
+    TRowSet HizliSatislar;
+    // The bill-lines grid's rows.
+    db::Query Satirlar;
+
+    // The sale settings of the AYAR table into bilgiler; the bill's department becomes the
+    // quick-sale department.
+    void ReadSaleSettings(TBilgiler& bilgiler);
+    void LoadQuickSales();
+    // The info-panel template of the INI file filled with the bill's values; "Hizli satis" for no
+    // bill (an ID of 0 or less).
+    QString BillInfo(int adisyonId);
+    // The template's placeholders replaced by the bill's values, HTML-escaped.
+    static QString FillBillInfo(const QString& sablon, const db::DataSet& bill);
+    // Nothing for no bill.
+    std::optional<Tutarlar> BillTotals(int adisyonId);
+    // The bill's lines into Satirlar; closed for no bill.
+    void LoadBillLines(int adisyonId);
+    QList<TUrunGrubu> Groups();
+    // The group's products shown on buttons, in their order.
+    QList<TUrun> GroupProducts(const QString& grupKodu);
+    // A product barcode, or a scale label: "2", one digit not read, the product code, the grams
+    // and a check digit. The text is trimmed and not empty.
+    TOkunanUrun FindScanned(const QString& scanned);
+    // A line on the bill on screen; the bill is not recomputed.
+    void AddLine(const QString& garsonKodu, const TUrun& urun, db::Money adet);
+
+private:
+    TDM& dm_;
+};
