@@ -76,9 +76,9 @@ QList<grid::Column> listColumns() {
             .field = QLatin1String(field), .caption = QString::fromUtf8(caption), .width = width};
     };
     const auto dateTime = [](const char* field, Format format) {
-        return grid::Column{.field = QLatin1String(field), .width = 140, .format = format};
+        return grid::Column{.field = QLatin1String(field), .width = 170, .format = format};
     };
-    return {{.field = QStringLiteral("ID"), .width = 70},
+    return {{.field = QStringLiteral("ID"), .width = 90},
             dateTime("PTARIH", Format::Date),
             dateTime("TARIH", Format::DateTime),
             {.field = QStringLiteral("DEPKODU"), .width = 80, .summary = Summary::Count},
