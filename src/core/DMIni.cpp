@@ -1,5 +1,4 @@
 #include "DMUnit.h"
-
 #include "platform/ini/Home.h"
 #include "platform/ini/IniFile.h"
 
@@ -32,12 +31,13 @@ void TDM::IniWrite(const QString& section, const QString& key, const QString& va
     ini::IniFile(ini::programIniPath()).write(section, key, value);
 }
 
-void TDM::IniReadEx(const QString& fileName, const QString& section, const QString& key, const QString& defaultValue,
-                    QString& value) {
+void TDM::IniReadEx(const QString& fileName, const QString& section, const QString& key,
+                    const QString& defaultValue, QString& value) {
     value = ini::IniFile(fileName).readOrCreate(section, key, defaultValue);
 }
 
-void TDM::IniWriteEx(const QString& fileName, const QString& section, const QString& key, const QString& value) {
+void TDM::IniWriteEx(const QString& fileName, const QString& section, const QString& key,
+                     const QString& value) {
     ini::IniFile(fileName).write(section, key, value);
 }
 
@@ -56,7 +56,8 @@ QString TDM::BuildConnStr() {
     IniReadEx(file, section, QStringLiteral("CustomConnStr"), QString(ini::NullDefault), custom);
     if (custom != ini::NullDefault)
         return custom;
-    QString conn = QStringLiteral("host=%1 dbname=%2 user=%3").arg(connValue(server), connValue(database), connValue(user));
+    QString conn = QStringLiteral("host=%1 dbname=%2 user=%3")
+                       .arg(connValue(server), connValue(database), connValue(user));
     // "#DEFAULT#" is the installation's password: libpq takes it from its protected password file.
     if (pass != Default)
         conn += QStringLiteral(" password=") + connValue(pass);

@@ -1,5 +1,4 @@
 #include "DMUnit.h"
-
 #include "platform/db/DbError.h"
 #include "platform/ini/Home.h"
 
@@ -32,7 +31,8 @@ void TDM::WriteLog(const QString& message) {
     QFile file(DailyLogPath(now.date()));
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
-    file.write((now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" - ") + message + u'\n').toUtf8());
+    file.write((now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" - ") + message + u'\n')
+                   .toUtf8());
 }
 
 void TDM::LogError(const QString& message, const QString& place) {
@@ -42,23 +42,27 @@ void TDM::LogError(const QString& message, const QString& place) {
 void TDM::AppendExeLog(const QString& message) {
     QFile file(ini::homePath(QStringLiteral("Tezgo.log")));
     if (!file.open(QIODevice::Append | QIODevice::Text))
-        throw db::DbError(QString(), QStringLiteral("Program günlüğü yazılamadı: %1").arg(file.errorString()));
+        throw db::DbError(QString(),
+                          QStringLiteral("Program günlüğü yazılamadı: %1").arg(file.errorString()));
     const QString line = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + u'-' + message + u'\n';
     if (file.write(line.toUtf8()) < 0)
-        throw db::DbError(QString(), QStringLiteral("Program günlüğü yazılamadı: %1").arg(file.errorString()));
+        throw db::DbError(QString(),
+                          QStringLiteral("Program günlüğü yazılamadı: %1").arg(file.errorString()));
 }
 
 void TDM::AddLog(const QString& kayitNo, const QString& islem, const QString& tablo, const QString& kullanici,
                  const QString& degisiklik) {
     const QDateTime now = QDateTime::currentDateTime();
-    QLOGEKLE.setSql(QStringLiteral("INSERT INTO LOG (TARIH, SAAT, KULLANICI, ISLEM, TABLO, KAYITNO, DEGISIKLIK) "
-                                   "VALUES (:TARIH, :SAAT, :KULLANICI, :ISLEM, :TABLO, :KAYITNO, :DEGISIKLIK)"));
-    QLOGEKLE.setParams({now.date(), now.toString(QStringLiteral("HH:mm:ss")), kullanici, islem, tablo, kayitNo,
-                        degisiklik});
+    QLOGEKLE.setSql(
+        QStringLiteral("INSERT INTO LOG (TARIH, SAAT, KULLANICI, ISLEM, TABLO, KAYITNO, DEGISIKLIK) "
+                       "VALUES (:TARIH, :SAAT, :KULLANICI, :ISLEM, :TABLO, :KAYITNO, :DEGISIKLIK)"));
+    QLOGEKLE.setParams(
+        {now.date(), now.toString(QStringLiteral("HH:mm:ss")), kullanici, islem, tablo, kayitNo, degisiklik});
     QLOGEKLE.execute();
 }
 
-void TDM::DeleteWithLog(const QString& table, const QString& keyField, const QString& user, const QString& id) {
+void TDM::DeleteWithLog(const QString& table, const QString& keyField, const QString& user,
+                        const QString& id) {
     checkIdentifierList(table, "tablo adı");
     checkIdentifierList(keyField, "alan adı");
     db::Query rows(Conn, QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(table, keyField));
@@ -70,7 +74,8 @@ void TDM::DeleteWithLog(const QString& table, const QString& keyField, const QSt
     QString text;
     for (rows.first(); !rows.eof(); rows.next())
         for (int c = 0; c < rows.columns().size(); ++c)
-            text += rows.columns()[c].name + QStringLiteral(" : ") + rows.value(c).toString() + QStringLiteral("\r\n");
+            text += rows.columns()[c].name + QStringLiteral(" : ") + rows.value(c).toString() +
+                    QStringLiteral("\r\n");
     rows.first();
     const QString kayitNo = rows.value(keyField).toString();
     rows.close();

@@ -28,7 +28,8 @@ QString TDM::GetSetting(const QString& bolum, const QString& ayar, const QString
 void TDM::SetSetting(const QString& bolum, const QString& ayar, const QString& deger) {
     RunQ1(false, InsertSetting, {bolum, PosModule, ayar, deger});
     RunQ1(false,
-          QStringLiteral("UPDATE AYAR SET Deger = :Deger WHERE Bolum = :Bolum AND Modul = :Modul AND Ayar = :Ayar"),
+          QStringLiteral(
+              "UPDATE AYAR SET Deger = :Deger WHERE Bolum = :Bolum AND Modul = :Modul AND Ayar = :Ayar"),
           {deger, bolum, PosModule, ayar});
 }
 

@@ -7,7 +7,8 @@
 
 TDM* DM = nullptr;
 
-TDM::TDM(QObject* parent) : QObject(parent) {
+TDM::TDM(QObject* parent)
+    : QObject(parent) {
     Conn.setConnectGate([this] { return ConnWillConnect(); });
     TAyar.setSql(QStringLiteral("SELECT * FROM AYAR WHERE Modul = 'POS' ORDER BY Bolum, Ayar"));
     TAyar.setUpdateTable(QStringLiteral("AYAR"), QStringLiteral("ID"));
@@ -39,10 +40,12 @@ void TDM::Connect(bool on) {
 void TDM::checkIdentifierList(const QString& text, const char* what) {
     // Names and ORDER BY lists are program constants; anything else is refused before it reaches SQL.
     static const QRegularExpression allowed(
-        QStringLiteral(R"(^\s*[A-Za-z_][A-Za-z0-9_.]*(\s+(ASC|DESC))?(\s*,\s*[A-Za-z_][A-Za-z0-9_.]*(\s+(ASC|DESC))?)*\s*$)"),
+        QStringLiteral(
+            R"(^\s*[A-Za-z_][A-Za-z0-9_.]*(\s+(ASC|DESC))?(\s*,\s*[A-Za-z_][A-Za-z0-9_.]*(\s+(ASC|DESC))?)*\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     if (!text.isEmpty() && !allowed.match(text).hasMatch())
-        throw db::DbError(QStringLiteral("42602"), QStringLiteral("Geçersiz %1: %2").arg(QLatin1String(what), text));
+        throw db::DbError(QStringLiteral("42602"),
+                          QStringLiteral("Geçersiz %1: %2").arg(QLatin1String(what), text));
 }
 
 void TDM::OpenTable(db::Query& query, const QString& table, const QString& where, const QString& orderBy,
@@ -88,7 +91,9 @@ void TDM::ExecPos(const QString& sql, const db::Values& params) {
     query.execute();
 }
 
-int TDM::ScalarInt(const QString& sql, const db::Values& params) { return ScalarVar(sql, params).toInt(); }
+int TDM::ScalarInt(const QString& sql, const db::Values& params) {
+    return ScalarVar(sql, params).toInt();
+}
 
 void TDM::ScalarStr(const QString& sql, const db::Values& params, QString& value) {
     value.clear();
@@ -136,9 +141,13 @@ void TDM::runShared(db::Query& query, bool doOpen, const QString& sql, const db:
         query.execute();
 }
 
-void TDM::OpenQ1(const QString& sql, const db::Values& params) { runShared(Q1, true, sql, params); }
+void TDM::OpenQ1(const QString& sql, const db::Values& params) {
+    runShared(Q1, true, sql, params);
+}
 
-void TDM::RunQ1(bool doOpen, const QString& sql, const db::Values& params) { runShared(Q1, doOpen, sql, params); }
+void TDM::RunQ1(bool doOpen, const QString& sql, const db::Values& params) {
+    runShared(Q1, doOpen, sql, params);
+}
 
 void TDM::RunQ2(const QString& sql, const db::Values& params) {
     // Only a text that starts with SELECT right away is opened; one with leading blanks is executed.
@@ -169,7 +178,10 @@ void TDM::Transaction(int op) {
         if (Conn.inTransaction())
             Conn.commit();
         break;
-    case 2: Conn.rollback(); break;
-    default: break;
+    case 2:
+        Conn.rollback();
+        break;
+    default:
+        break;
     }
 }

@@ -25,10 +25,13 @@ TListDesign customerListDesign() {
     design.table = QStringLiteral("A_Musteri");
     design.newRecord = {{TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("EKLE")}};
     design.show = {{TListStep::RowSilent}, {}};
-    design.remove = {{TListStep::Row, TListStep::Lock, TListStep::Guards, TListStep::Right, TListStep::Confirm},
-                   {QStringLiteral("Tanimlar"), QStringLiteral("SIL")}};
-    design.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("YAZDIR")}};
-    design.excel = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Tanimlar"), QStringLiteral("RAPOR")}};
+    design.remove = {
+        {TListStep::Row, TListStep::Lock, TListStep::Guards, TListStep::Right, TListStep::Confirm},
+        {QStringLiteral("Tanimlar"), QStringLiteral("SIL")}};
+    design.print = {{TListStep::Row, TListStep::Right},
+                    {QStringLiteral("Musteri"), QStringLiteral("YAZDIR")}};
+    design.excel = {{TListStep::Row, TListStep::Right},
+                    {QStringLiteral("Tanimlar"), QStringLiteral("RAPOR")}};
     design.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
     design.guardField = QStringLiteral("Kodu");
     design.guards = {

@@ -336,9 +336,9 @@ void TRecordEditWindow::EditCommand() {
 
 bool TRecordEditWindow::lockForEdit(int id) {
     // One conditional statement: of two terminals starting an edit at once only one marks the row.
-    db::Query lock(
-        dm_.Conn,
-        QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1").arg(design_.table));
+    db::Query lock(dm_.Conn,
+                   QStringLiteral("UPDATE %1 SET MODU = 1 WHERE ID = :ID AND COALESCE(MODU, 0) <> 1")
+                       .arg(design_.table));
     lock.setParams({id});
     if (lock.execute() == 1)
         return true;

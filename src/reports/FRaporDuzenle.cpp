@@ -24,7 +24,7 @@ TListDesign definitionListDesign() {
     design.show = {{TListStep::Row, TListStep::Lock, TListStep::Right}, {form, QStringLiteral("SEC")}};
     // No row is asked for before the question; an empty list then deletes nothing.
     design.remove = {{TListStep::Lock, TListStep::Right, TListStep::Confirm, TListStep::RowSilent},
-                   {form, QStringLiteral("SIL")}};
+                     {form, QStringLiteral("SIL")}};
     design.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
     design.previewKeys = false;
     return design;

@@ -7,7 +7,9 @@ QString QuotedDate(const QDate& date) {
     return u'\'' + text.replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
 }
 
-QString QuotedDate(const QDateTime& date) { return QuotedDate(date.date()); }
+QString QuotedDate(const QDateTime& date) {
+    return QuotedDate(date.date());
+}
 
 int ExecAndWait(const QString& program, const QStringList& arguments) {
     QProcess process;

@@ -29,13 +29,11 @@ struct TDepartman {
     QString Adi;
 };
 
-template <typename T>
-using TFilterFunction = std::function<bool(const T&)>;
+template <typename T> using TFilterFunction = std::function<bool(const T&)>;
 
 // A list whose range-for visits only the items its filter accepts. An iteration keeps the
 // filter the list held when it began, so changing the filter meanwhile does not affect it.
-template <typename T>
-class TFilteredList : public QList<T> {
+template <typename T> class TFilteredList : public QList<T> {
 public:
     class TFilteredEnumerator {
     public:

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString databaseIni() { return ini::homePath(QStringLiteral("Database.ini")); }
+QString databaseIni() {
+    return ini::homePath(QStringLiteral("Database.ini"));
+}
 
 void writeDatabaseIni(const QString& body) {
     QFile f(databaseIni());
@@ -27,7 +29,8 @@ TEST(ConnectionString, BuiltFromEachDatabaseIniForm) {
         const char* ini;
         QString expected;
     } cases[] = {
-        {"", QStringLiteral("host='%1' dbname='Korvalis_2025' user='sa'").arg(QSysInfo::machineHostName().left(15))},
+        {"", QStringLiteral("host='%1' dbname='Korvalis_2025' user='sa'")
+                 .arg(QSysInfo::machineHostName().left(15))},
         {"[Database]\nServer=db1\nDatabase=Kafe\nUser=kasa\nPass=gizli'şifre\n",
          QStringLiteral("host='db1' dbname='Kafe' user='kasa' password='gizli\\'şifre'")},
         {"[Database]\nServer=db1\nPass=#DEFAULT#\nCustomConnStr=host=10.0.0.5 port=5433 dbname=X\n",
@@ -45,7 +48,8 @@ TEST(ConnectionString, BuiltFromEachDatabaseIniForm) {
     EXPECT_EQ(written.read(QStringLiteral("Database"), QStringLiteral("Server"), QString()),
               QSysInfo::machineHostName().left(15))
         << "#DEFAULT# is replaced by the computer's name and written back";
-    EXPECT_EQ(written.read(QStringLiteral("Database"), QStringLiteral("Pass"), QString()), QStringLiteral("#DEFAULT#"));
+    EXPECT_EQ(written.read(QStringLiteral("Database"), QStringLiteral("Pass"), QString()),
+              QStringLiteral("#DEFAULT#"));
     EXPECT_FALSE(written.value(QStringLiteral("Database"), QStringLiteral("CustomConnStr")));
 }
 
@@ -60,7 +64,8 @@ TEST(ProgramIni, MissingKeyIsCreatedWithItsDefault) {
     EXPECT_EQ(TDM::IniRead(QStringLiteral("Monitor"), key, QStringLiteral("0")), QStringLiteral("0"));
     TDM::IniWrite(QStringLiteral("Monitor"), key, QStringLiteral("1"));
     EXPECT_EQ(TDM::IniRead(QStringLiteral("Monitor"), key, QStringLiteral("0")), QStringLiteral("1"));
-    EXPECT_EQ(ini::IniFile(ini::programIniPath()).read(QStringLiteral("Monitor"), key, QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini::IniFile(ini::programIniPath()).read(QStringLiteral("Monitor"), key, QString()),
+              QStringLiteral("1"));
 }
 
 TEST(Dialogs, InfoEscapesItsTextAndKeepsLineBreaks) {
@@ -69,7 +74,8 @@ TEST(Dialogs, InfoEscapesItsTextAndKeepsLineBreaks) {
     TDM::Info(QStringLiteral("Hata, Veritabanina baglanilamadi.\r\n<b>x</b> & y"));
     EXPECT_FALSE(TDM::Confirm(QStringLiteral("Silinsin mi?")));
     EXPECT_EQ(TDM::ShowMessageForm(QStringLiteral("İndirim sınırı aşıldı"), false, 3), 1);
-    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Hata, Veritabanina baglanilamadi.<br>&lt;b&gt;x&lt;/b&gt; &amp; y"));
+    EXPECT_EQ(script.shown()[0].text,
+              QStringLiteral("Hata, Veritabanina baglanilamadi.<br>&lt;b&gt;x&lt;/b&gt; &amp; y"));
     EXPECT_EQ(script.shown()[1].buttons, QStringList({"Evet", "Hayır"}));
     EXPECT_EQ(script.shown()[2].seconds, 3);
 }

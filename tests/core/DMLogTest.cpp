@@ -9,7 +9,9 @@
 
 namespace {
 
-QString logFile(const QString& name) { return ini::homePath(QStringLiteral("logs/") + name); }
+QString logFile(const QString& name) {
+    return ini::homePath(QStringLiteral("logs/") + name);
+}
 
 void fill(const QString& path, qint64 size) {
     QDir().mkpath(QFileInfo(path).path());
@@ -38,13 +40,15 @@ TEST(DailyLog, RollsOverAtOneMebibyte) {
     QFile second(logFile(QStringLiteral("log_%1_1.txt").arg(day)));
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
     const QString line = QString::fromUtf8(second.readAll());
-    EXPECT_TRUE(line.endsWith(QStringLiteral(" - [Fiş Sil SQL Hatası] Hata: bağlantı koptu\n"))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral(" - [Fiş Sil SQL Hatası] Hata: bağlantı koptu\n")))
+        << line.toStdString();
     EXPECT_EQ(line.indexOf(u'-'), 4) << "line starts with yyyy-mm-dd hh:nn:ss";
 
     fill(second.fileName(), 1048576);
     EXPECT_EQ(TDM::DailyLogPath(QDate::currentDate()), logFile(QStringLiteral("log_%1_2.txt").arg(day)));
-    EXPECT_EQ(TDM::DailyLogPath(QDate::currentDate().addDays(1)),
-              logFile(QStringLiteral("log_%1.txt").arg(QDate::currentDate().addDays(1).toString("yyyyMMdd"))));
+    EXPECT_EQ(
+        TDM::DailyLogPath(QDate::currentDate().addDays(1)),
+        logFile(QStringLiteral("log_%1.txt").arg(QDate::currentDate().addDays(1).toString("yyyyMMdd"))));
 }
 
 TEST(ProgramLog, AppendsDateDashMessage) {
@@ -54,8 +58,9 @@ TEST(ProgramLog, AppendsDateDashMessage) {
     QFile f(ini::homePath(QStringLiteral("Tezgo.log")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()),
-              today + QStringLiteral("-Iade denemesi: AdisyonID=42, Cihaz=1\n") + today + QStringLiteral("-ikinci\n"));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), today +
+                                                  QStringLiteral("-Iade denemesi: AdisyonID=42, Cihaz=1\n") +
+                                                  today + QStringLiteral("-ikinci\n"));
 }
 
 class ChangeLog : public ::testing::Test {
@@ -73,13 +78,15 @@ protected:
 };
 
 TEST_F(ChangeLog, MissingKeyLogsAndDeletesNothing) {
-    dm.DeleteWithLog(QStringLiteral("d"), QStringLiteral("KODU"), QStringLiteral("1: Yönetici:"), QStringLiteral("X"));
+    dm.DeleteWithLog(QStringLiteral("d"), QStringLiteral("KODU"), QStringLiteral("1: Yönetici:"),
+                     QStringLiteral("X"));
     EXPECT_EQ(logRows(), 0);
 }
 
 TEST_F(ChangeLog, SeveralRowsAreAllLoggedAndDeleted) {
     dm.ExecPos(QStringLiteral("INSERT INTO d VALUES ('A1', 'Çay', NULL), ('A1', 'Kahve', 'not')"), {});
-    dm.DeleteWithLog(QStringLiteral("d"), QStringLiteral("KODU"), QStringLiteral("1: Yönetici:"), QStringLiteral("A1"));
+    dm.DeleteWithLog(QStringLiteral("d"), QStringLiteral("KODU"), QStringLiteral("1: Yönetici:"),
+                     QStringLiteral("A1"));
     EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT count(*) FROM d")), 0);
     dm.OpenQ1(QStringLiteral("SELECT * FROM LOG"));
     ASSERT_EQ(dm.Q1.recordCount(), 1);
@@ -87,8 +94,9 @@ TEST_F(ChangeLog, SeveralRowsAreAllLoggedAndDeleted) {
     EXPECT_EQ(dm.Q1.text(QStringLiteral("TABLO")), QStringLiteral("d"));
     EXPECT_EQ(dm.Q1.text(QStringLiteral("KAYITNO")), QStringLiteral("A1"));
     EXPECT_EQ(dm.Q1.text(QStringLiteral("KULLANICI")), QStringLiteral("1: Yönetici:"));
-    EXPECT_EQ(dm.Q1.text(QStringLiteral("DEGISIKLIK")),
-              QStringLiteral("kodu : A1\r\nadi : Çay\r\nnotu : \r\nkodu : A1\r\nadi : Kahve\r\nnotu : not\r\n"));
+    EXPECT_EQ(
+        dm.Q1.text(QStringLiteral("DEGISIKLIK")),
+        QStringLiteral("kodu : A1\r\nadi : Çay\r\nnotu : \r\nkodu : A1\r\nadi : Kahve\r\nnotu : not\r\n"));
     EXPECT_EQ(dm.Q1.value(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
 }
 
@@ -100,6 +108,7 @@ TEST_F(ChangeLog, FailingDeleteLeavesNoLogRow) {
     EXPECT_FALSE(dm.Conn.inTransaction());
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT count(*) FROM r")), 1);
-    EXPECT_THROW(dm.DeleteWithLog(QStringLiteral("r; DROP TABLE r"), QStringLiteral("ID"), QString(), QString()),
-                 db::DbError);
+    EXPECT_THROW(
+        dm.DeleteWithLog(QStringLiteral("r; DROP TABLE r"), QStringLiteral("ID"), QString(), QString()),
+        db::DbError);
 }

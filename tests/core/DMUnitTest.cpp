@@ -1,4 +1,5 @@
 #include "core/DMUnit.h"
+
 #include "platform/db/DbError.h"
 #include "support/TestDatabase.h"
 
@@ -12,8 +13,11 @@ protected:
     void SetUp() override {
         dm.Conn.setConnInfo(TestDatabase::conninfo());
         dm.Connect(true);
-        dm.ExecPos(QStringLiteral("CREATE TEMP TABLE k (ID integer primary key, ADI varchar(20), F numeric(18,4))"), {});
-        dm.ExecPos(QStringLiteral("INSERT INTO k VALUES (1, 'bir', 1.5), (2, 'iki', NULL), (3, 'üç''lü', 3)"), {});
+        dm.ExecPos(
+            QStringLiteral("CREATE TEMP TABLE k (ID integer primary key, ADI varchar(20), F numeric(18,4))"),
+            {});
+        dm.ExecPos(QStringLiteral("INSERT INTO k VALUES (1, 'bir', 1.5), (2, 'iki', NULL), (3, 'üç''lü', 3)"),
+                   {});
     }
     TDM dm;
 };
@@ -59,7 +63,8 @@ TEST_F(DataModule, OpenTableBuildsItsTextAndRefusesForeignNames) {
     dm.OpenTable(dm.Q1, QStringLiteral("k"), QString(), QStringLiteral("ID DESC"));
     EXPECT_EQ(dm.Q1.sql(), QStringLiteral("SELECT * FROM k  ORDER BY ID DESC"));
     EXPECT_EQ(dm.Q1.toInt(QStringLiteral("ID")), 3);
-    dm.OpenTable(dm.Q1, QStringLiteral("k"), QStringLiteral("ADI = :A AND F::text = '1.5000'"), QString(), {"bir"});
+    dm.OpenTable(dm.Q1, QStringLiteral("k"), QStringLiteral("ADI = :A AND F::text = '1.5000'"), QString(),
+                 {"bir"});
     EXPECT_EQ(dm.Q1.recordCount(), 1);
     EXPECT_THROW(dm.OpenTable(dm.Q1, QStringLiteral("k; DROP TABLE k"), QString(), QString()), db::DbError);
     EXPECT_THROW(dm.OpenTable(dm.Q1, QStringLiteral("k"), QString(), QStringLiteral("1; DELETE FROM k")),
@@ -117,10 +122,12 @@ TEST_F(DataModule, TransactionBeginsOnceAndIgnoresMissingOnes) {
 }
 
 TEST_F(DataModule, GetSettingInsertsOneRowOnceAlsoWhenTwoTerminalsRace) {
-    EXPECT_EQ(dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("06:00:00")),
-              QStringLiteral("06:00:00"));
-    EXPECT_EQ(dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("07:00:00")),
-              QStringLiteral("06:00:00"));
+    EXPECT_EQ(
+        dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("06:00:00")),
+        QStringLiteral("06:00:00"));
+    EXPECT_EQ(
+        dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("07:00:00")),
+        QStringLiteral("06:00:00"));
     EXPECT_FALSE(dm.Q1.isOpen());
 
     TDM other;
@@ -136,11 +143,13 @@ TEST_F(DataModule, GetSettingInsertsOneRowOnceAlsoWhenTwoTerminalsRace) {
     EXPECT_EQ(dm.GetSetting(QStringLiteral("X"), QStringLiteral("Yarış"), QStringLiteral("benim")),
               QStringLiteral("diğer"));
     committer.join();
-    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT count(*) FROM AYAR WHERE Ayar IN ('Yarış', 'GunSonuSaat')")), 2);
+    EXPECT_EQ(
+        dm.ScalarInt(QStringLiteral("SELECT count(*) FROM AYAR WHERE Ayar IN ('Yarış', 'GunSonuSaat')")), 2);
 
     dm.SetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QStringLiteral("05:00:00"));
     dm.SetSetting(QStringLiteral("Yeni"), QStringLiteral("Anahtar"), QStringLiteral("1"));
     EXPECT_EQ(dm.GetSetting(QStringLiteral("POS Genel"), QStringLiteral("GunSonuSaat"), QString()),
               QStringLiteral("05:00:00"));
-    EXPECT_EQ(dm.GetSetting(QStringLiteral("Yeni"), QStringLiteral("Anahtar"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(dm.GetSetting(QStringLiteral("Yeni"), QStringLiteral("Anahtar"), QString()),
+              QStringLiteral("1"));
 }

@@ -78,9 +78,10 @@ TListDesign testListDesign() {
     design.table = QStringLiteral("T_KAYIT");
     design.newRecord = {{TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("EKLE")}};
     design.show = {{TListStep::Row, TListStep::Lock, TListStep::Right},
-                 {QStringLiteral("Test"), QStringLiteral("SEC")}};
-    design.remove = {{TListStep::Row, TListStep::Guards, TListStep::Lock, TListStep::Right, TListStep::Confirm},
-                   {QStringLiteral("Test"), QStringLiteral("SIL")}};
+                   {QStringLiteral("Test"), QStringLiteral("SEC")}};
+    design.remove = {
+        {TListStep::Row, TListStep::Guards, TListStep::Lock, TListStep::Right, TListStep::Confirm},
+        {QStringLiteral("Test"), QStringLiteral("SIL")}};
     design.print = {{TListStep::Row, TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("YAZDIR")}};
     design.excel = {{TListStep::Right}, {QStringLiteral("Test"), QStringLiteral("RAPOR")}};
     design.deleteQuestion = QStringLiteral("Silinsin mi?");

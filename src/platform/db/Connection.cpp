@@ -88,12 +88,16 @@ Value typedValue(const char* text, int length, unsigned type) {
             return Value(*m);
     const QString s = QString::fromUtf8(text, length);
     switch (type) {
-    case BoolOid: return Value(s == u"t");
+    case BoolOid:
+        return Value(s == u"t");
     case Float4Oid:
     case Float8Oid:
-    case NumericOid: return Value(s.toDouble());
-    case DateOid: return Value(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")));
-    case TimeOid: return Value(QTime::fromString(s, Qt::ISODateWithMs));
+    case NumericOid:
+        return Value(s.toDouble());
+    case DateOid:
+        return Value(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")));
+    case TimeOid:
+        return Value(QTime::fromString(s, Qt::ISODateWithMs));
     case TimestampOid:
     case TimestampTzOid: {
         // "2024-03-05 14:30:00.123456" (no zone for the terminal's columns): ISO with a 'T', to milliseconds.
@@ -110,7 +114,8 @@ Value typedValue(const char* text, int length, unsigned type) {
         PQfreemem(raw);
         return Value(bytes);
     }
-    default: return Value(s);
+    default:
+        return Value(s);
     }
 }
 
@@ -118,30 +123,52 @@ Value typedValue(const char* text, int length, unsigned type) {
 
 Value::Kind kindOfType(unsigned type) {
     switch (type) {
-    case BoolOid: return Value::Kind::Bool;
+    case BoolOid:
+        return Value::Kind::Bool;
     case Int2Oid:
     case Int4Oid:
     case Int8Oid:
-    case OidOid: return Value::Kind::Int;
+    case OidOid:
+        return Value::Kind::Int;
     case Float4Oid:
-    case Float8Oid: return Value::Kind::Double;
-    case NumericOid: return Value::Kind::Money;
-    case DateOid: return Value::Kind::Date;
-    case TimeOid: return Value::Kind::Time;
+    case Float8Oid:
+        return Value::Kind::Double;
+    case NumericOid:
+        return Value::Kind::Money;
+    case DateOid:
+        return Value::Kind::Date;
+    case TimeOid:
+        return Value::Kind::Time;
     case TimestampOid:
-    case TimestampTzOid: return Value::Kind::DateTime;
-    case ByteaOid: return Value::Kind::Bytes;
-    default: return Value::Kind::Text;
+    case TimestampTzOid:
+        return Value::Kind::DateTime;
+    case ByteaOid:
+        return Value::Kind::Bytes;
+    default:
+        return Value::Kind::Text;
     }
 }
 
-Result::Result(pg_result* res) : res_(res) {}
-Result::~Result() { PQclear(res_); }
-int Result::rowCount() const { return PQntuples(res_); }
-int Result::columnCount() const { return PQnfields(res_); }
-QString Result::columnName(int column) const { return QString::fromUtf8(PQfname(res_, column)); }
-unsigned Result::columnType(int column) const { return PQftype(res_, column); }
-int Result::affectedRows() const { return QByteArray(PQcmdTuples(res_)).toInt(); }
+Result::Result(pg_result* res)
+    : res_(res) {}
+Result::~Result() {
+    PQclear(res_);
+}
+int Result::rowCount() const {
+    return PQntuples(res_);
+}
+int Result::columnCount() const {
+    return PQnfields(res_);
+}
+QString Result::columnName(int column) const {
+    return QString::fromUtf8(PQfname(res_, column));
+}
+unsigned Result::columnType(int column) const {
+    return PQftype(res_, column);
+}
+int Result::affectedRows() const {
+    return QByteArray(PQcmdTuples(res_)).toInt();
+}
 
 Value Result::value(int row, int column) const {
     if (PQgetisnull(res_, row, column))
@@ -149,7 +176,8 @@ Value Result::value(int row, int column) const {
     return typedValue(PQgetvalue(res_, row, column), PQgetlength(res_, row, column), PQftype(res_, column));
 }
 
-Connection::Connection(QObject* parent) : QObject(parent) {}
+Connection::Connection(QObject* parent)
+    : QObject(parent) {}
 
 Connection::~Connection() {
     if (conn_)
@@ -167,11 +195,28 @@ void Connection::connect() {
     const QByteArray timeout = QByteArray::number(connectTimeout_);
     // TCP keep-alives and a send time-out: a silently dropped network ends a query in seconds
     // instead of holding the screen for minutes.
-    const char* keys[] = {"dbname",          "options",         "client_encoding",     "application_name",
-                          "keepalives",      "keepalives_idle", "keepalives_interval", "keepalives_count",
-                          "tcp_user_timeout", "connect_timeout", nullptr};
-    const char* values[] = {info.constData(), "-c DateStyle=ISO,DMY", "UTF8", "Korvalis Tezgo 2025", "1", "5", "2",
-                            "3", "15000", connectTimeout_ > 0 ? timeout.constData() : nullptr, nullptr};
+    const char* keys[] = {"dbname",
+                          "options",
+                          "client_encoding",
+                          "application_name",
+                          "keepalives",
+                          "keepalives_idle",
+                          "keepalives_interval",
+                          "keepalives_count",
+                          "tcp_user_timeout",
+                          "connect_timeout",
+                          nullptr};
+    const char* values[] = {info.constData(),
+                            "-c DateStyle=ISO,DMY",
+                            "UTF8",
+                            "Korvalis Tezgo 2025",
+                            "1",
+                            "5",
+                            "2",
+                            "3",
+                            "15000",
+                            connectTimeout_ > 0 ? timeout.constData() : nullptr,
+                            nullptr};
     conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
@@ -179,7 +224,8 @@ void Connection::connect() {
         conn_ = nullptr;
         throw DbError(QStringLiteral("08001"), message);
     }
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     emit connectedChanged(true);
 }
 
@@ -193,7 +239,9 @@ void Connection::disconnect() {
     }
 }
 
-bool Connection::isConnected() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+bool Connection::isConnected() const {
+    return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
 
 bool Connection::inTransaction() const {
     if (!isConnected())
@@ -202,7 +250,9 @@ bool Connection::inTransaction() const {
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
-void Connection::begin() { exec(QStringLiteral("BEGIN")); }
+void Connection::begin() {
+    exec(QStringLiteral("BEGIN"));
+}
 
 void Connection::commit() {
     if (!inTransaction())
@@ -271,7 +321,8 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
     throw DbError(state, message);
 }
 
-Transaction::Transaction(Connection& conn) : conn_(conn) {
+Transaction::Transaction(Connection& conn)
+    : conn_(conn) {
     if (!conn_.inTransaction()) {
         conn_.begin();
         owner_ = true;

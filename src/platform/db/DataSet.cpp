@@ -11,9 +11,15 @@ QString quoted(const QString& identifier) {
 }
 } // namespace
 
-DataSet::DataSet(Connection& conn, QObject* parent) : QObject(parent), conn_(conn) { conn_.attach(this); }
+DataSet::DataSet(Connection& conn, QObject* parent)
+    : QObject(parent)
+    , conn_(conn) {
+    conn_.attach(this);
+}
 
-DataSet::~DataSet() { conn_.detach(this); }
+DataSet::~DataSet() {
+    conn_.detach(this);
+}
 
 void DataSet::close() {
     if (state_ == State::Inactive)
@@ -55,16 +61,22 @@ int DataSet::requireField(const QString& field) const {
     return index;
 }
 
-void DataSet::first() { setCursor(0); }
+void DataSet::first() {
+    setCursor(0);
+}
 
 void DataSet::next() {
     if (!eof())
         setCursor(cursor_ + 1);
 }
 
-void DataSet::last() { setCursor(std::max(0, recordCount() - 1)); }
+void DataSet::last() {
+    setCursor(std::max(0, recordCount() - 1));
+}
 
-void DataSet::setRecNo(int position) { setCursor(std::clamp(position, 0, std::max(0, recordCount()))); }
+void DataSet::setRecNo(int position) {
+    setCursor(std::clamp(position, 0, std::max(0, recordCount())));
+}
 
 void DataSet::setCursor(int position) {
     const bool moved = position != cursor_;
@@ -88,7 +100,9 @@ Value DataSet::value(int column) const {
     return row < 0 ? Value() : rows_[row][column];
 }
 
-Value DataSet::value(const QString& field) const { return value(requireField(field)); }
+Value DataSet::value(const QString& field) const {
+    return value(requireField(field));
+}
 
 bool DataSet::locate(const QStringList& fields, const Values& values) {
     QList<int> indexes;
@@ -178,10 +192,10 @@ void DataSet::post() {
     }
     std::unique_ptr<Result> res;
     if (state_ == State::Insert) {
-        const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(updateTable_)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
-                                      .arg(updateTable_, names.join(u", "), placeholders.join(u", "));
+        const QString sql =
+            names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(updateTable_)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
+                                  .arg(updateTable_, names.join(u", "), placeholders.join(u", "));
         res = conn_.exec(sql, params);
     } else {
         if (names.isEmpty()) {
@@ -197,8 +211,9 @@ void DataSet::post() {
                              .arg(params.size()),
                          params);
         if (res->rowCount() == 0)
-            throw DbError(QStringLiteral("02000"),
-                          QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
+            throw DbError(
+                QStringLiteral("02000"),
+                QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş olabilir."));
     }
     Row stored = editBuffer_;
     for (int c = 0; c < res->columnCount(); ++c) {

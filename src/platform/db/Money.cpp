@@ -129,14 +129,24 @@ QString Money::toPlainString() const {
     return text == u"-0" ? QStringLiteral("0") : text;
 }
 
-QString Money::toAmountText() const { return fixed(units_, 2, u',', true); }
+QString Money::toAmountText() const {
+    return fixed(units_, 2, u',', true);
+}
 
-QString Money::toQuantityText() const { return fixed(units_, 3, u',', false); }
+QString Money::toQuantityText() const {
+    return fixed(units_, 3, u',', false);
+}
 
-QString Money::toEditText() const { return toPlainString().replace(u'.', u','); }
+QString Money::toEditText() const {
+    return toPlainString().replace(u'.', u',');
+}
 
-Money Money::operator*(Money o) const { return fromUnits(divRound(__int128(units_) * o.units_, Scale)); }
+Money Money::operator*(Money o) const {
+    return fromUnits(divRound(__int128(units_) * o.units_, Scale));
+}
 
-Money Money::operator/(Money o) const { return fromUnits(divRound(__int128(units_) * Scale, o.units_)); }
+Money Money::operator/(Money o) const {
+    return fromUnits(divRound(__int128(units_) * Scale, o.units_));
+}
 
 } // namespace db

@@ -7,7 +7,9 @@ namespace db {
 
 namespace {
 
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 // Skips from `i` (on the opening character) past a quoted run ending with `quote`; a doubled
 // quote stays inside.
@@ -40,9 +42,13 @@ qsizetype skipDollarQuoted(const QString& s, qsizetype i) {
 
 } // namespace
 
-Query::Query(Connection& conn, QObject* parent) : DataSet(conn, parent) {}
+Query::Query(Connection& conn, QObject* parent)
+    : DataSet(conn, parent) {}
 
-Query::Query(Connection& conn, const QString& sql, QObject* parent) : DataSet(conn, parent) { setSql(sql); }
+Query::Query(Connection& conn, const QString& sql, QObject* parent)
+    : DataSet(conn, parent) {
+    setSql(sql);
+}
 
 void Query::setSql(const QString& sql) {
     close();
@@ -113,8 +119,9 @@ void Query::setParam(const QString& name, const Value& value) {
 
 void Query::setParams(const Values& values) {
     if (values.size() > names_.size())
-        throw DbError(QStringLiteral("42P02"),
-                      QStringLiteral("Sorguda %1 parametre var, %2 değer verildi.").arg(names_.size()).arg(values.size()));
+        throw DbError(QStringLiteral("42P02"), QStringLiteral("Sorguda %1 parametre var, %2 değer verildi.")
+                                                   .arg(names_.size())
+                                                   .arg(values.size()));
     for (qsizetype k = 0; k < values.size(); ++k)
         values_[k] = values[k];
 }

@@ -12,10 +12,14 @@ const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 int64_t Value::toInt64() const {
     switch (kind()) {
-    case Kind::Int: return std::get<int64_t>(data_);
-    case Kind::Money: return std::get<Money>(data_).rounded(0).units() / Money::Scale;
-    case Kind::Double: return int64_t(std::llround(std::get<double>(data_)));
-    case Kind::Bool: return std::get<bool>(data_) ? 1 : 0;
+    case Kind::Int:
+        return std::get<int64_t>(data_);
+    case Kind::Money:
+        return std::get<Money>(data_).rounded(0).units() / Money::Scale;
+    case Kind::Double:
+        return int64_t(std::llround(std::get<double>(data_)));
+    case Kind::Bool:
+        return std::get<bool>(data_) ? 1 : 0;
     case Kind::Text: {
         const QString t = std::get<QString>(data_).trimmed();
         bool ok = false;
@@ -25,18 +29,25 @@ int64_t Value::toInt64() const {
         const auto m = Money::parse(t);
         return m ? m->rounded(0).units() / Money::Scale : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 Money Value::toMoney() const {
     switch (kind()) {
-    case Kind::Int: return Money::fromInt(std::get<int64_t>(data_));
-    case Kind::Money: return std::get<Money>(data_);
-    case Kind::Double: return Money::fromDouble(std::get<double>(data_));
-    case Kind::Bool: return Money::fromInt(std::get<bool>(data_) ? 1 : 0);
-    case Kind::Text: return Money::parse(std::get<QString>(data_)).value_or(Money());
-    default: return Money();
+    case Kind::Int:
+        return Money::fromInt(std::get<int64_t>(data_));
+    case Kind::Money:
+        return std::get<Money>(data_);
+    case Kind::Double:
+        return Money::fromDouble(std::get<double>(data_));
+    case Kind::Bool:
+        return Money::fromInt(std::get<bool>(data_) ? 1 : 0);
+    case Kind::Text:
+        return Money::parse(std::get<QString>(data_)).value_or(Money());
+    default:
+        return Money();
     }
 }
 
@@ -46,23 +57,34 @@ double Value::toDouble() const {
 
 QString Value::toString() const {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Int: return QString::number(std::get<int64_t>(data_));
-    case Kind::Money: return std::get<Money>(data_).toPlainString();
-    case Kind::Double: return QString::number(std::get<double>(data_), 'g', 15);
-    case Kind::Text: return std::get<QString>(data_);
-    case Kind::Bool: return std::get<bool>(data_) ? QStringLiteral("1") : QStringLiteral("0");
-    case Kind::Date: return std::get<QDate>(data_).toString(DateFormat);
-    case Kind::Time: return std::get<QTime>(data_).toString(QStringLiteral("HH:mm:ss"));
-    case Kind::DateTime: return std::get<QDateTime>(data_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case Kind::Bytes: return QString::fromUtf8(std::get<QByteArray>(data_));
+    case Kind::Null:
+        return {};
+    case Kind::Int:
+        return QString::number(std::get<int64_t>(data_));
+    case Kind::Money:
+        return std::get<Money>(data_).toPlainString();
+    case Kind::Double:
+        return QString::number(std::get<double>(data_), 'g', 15);
+    case Kind::Text:
+        return std::get<QString>(data_);
+    case Kind::Bool:
+        return std::get<bool>(data_) ? QStringLiteral("1") : QStringLiteral("0");
+    case Kind::Date:
+        return std::get<QDate>(data_).toString(DateFormat);
+    case Kind::Time:
+        return std::get<QTime>(data_).toString(QStringLiteral("HH:mm:ss"));
+    case Kind::DateTime:
+        return std::get<QDateTime>(data_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case Kind::Bytes:
+        return QString::fromUtf8(std::get<QByteArray>(data_));
     }
     return {};
 }
 
 bool Value::toBool() const {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(data_);
+    case Kind::Bool:
+        return std::get<bool>(data_);
     case Kind::Text: {
         const QString t = std::get<QString>(data_).trimmed().toLower();
         return t == u"1" || t == u"true" || t == u"t";
@@ -71,39 +93,52 @@ bool Value::toBool() const {
     case Kind::Date:
     case Kind::Time:
     case Kind::DateTime:
-    case Kind::Bytes: return false;
-    default: return toMoney().units() != 0;
+    case Kind::Bytes:
+        return false;
+    default:
+        return toMoney().units() != 0;
     }
 }
 
 QDate Value::toDate() const {
     switch (kind()) {
-    case Kind::Date: return std::get<QDate>(data_);
-    case Kind::DateTime: return std::get<QDateTime>(data_).date();
-    case Kind::Text: return QDate::fromString(std::get<QString>(data_).left(10), DateFormat);
-    default: return {};
+    case Kind::Date:
+        return std::get<QDate>(data_);
+    case Kind::DateTime:
+        return std::get<QDateTime>(data_).date();
+    case Kind::Text:
+        return QDate::fromString(std::get<QString>(data_).left(10), DateFormat);
+    default:
+        return {};
     }
 }
 
 QDateTime Value::toDateTime() const {
     switch (kind()) {
-    case Kind::DateTime: return std::get<QDateTime>(data_);
-    case Kind::Date: return std::get<QDate>(data_).startOfDay();
+    case Kind::DateTime:
+        return std::get<QDateTime>(data_);
+    case Kind::Date:
+        return std::get<QDate>(data_).startOfDay();
     case Kind::Text: {
         const QString t = std::get<QString>(data_);
         QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
         return dt.isValid() ? dt : QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QTime Value::toTime() const {
     switch (kind()) {
-    case Kind::Time: return std::get<QTime>(data_);
-    case Kind::DateTime: return std::get<QDateTime>(data_).time();
-    case Kind::Text: return QTime::fromString(std::get<QString>(data_), Qt::ISODateWithMs);
-    default: return {};
+    case Kind::Time:
+        return std::get<QTime>(data_);
+    case Kind::DateTime:
+        return std::get<QDateTime>(data_).time();
+    case Kind::Text:
+        return QTime::fromString(std::get<QString>(data_), Qt::ISODateWithMs);
+    default:
+        return {};
     }
 }
 
@@ -113,13 +148,20 @@ QByteArray Value::toBytes() const {
 
 QByteArray Value::toParamText() const {
     switch (kind()) {
-    case Kind::Null: return {};
-    case Kind::Bool: return std::get<bool>(data_) ? "true" : "false";
-    case Kind::Date: return std::get<QDate>(data_).toString(DateFormat).toLatin1();
-    case Kind::Time: return std::get<QTime>(data_).toString(TimeFormat).toLatin1();
-    case Kind::DateTime: return std::get<QDateTime>(data_).toString(DateTimeFormat).toLatin1();
-    case Kind::Bytes: return std::get<QByteArray>(data_);
-    default: return toString().toUtf8();
+    case Kind::Null:
+        return {};
+    case Kind::Bool:
+        return std::get<bool>(data_) ? "true" : "false";
+    case Kind::Date:
+        return std::get<QDate>(data_).toString(DateFormat).toLatin1();
+    case Kind::Time:
+        return std::get<QTime>(data_).toString(TimeFormat).toLatin1();
+    case Kind::DateTime:
+        return std::get<QDateTime>(data_).toString(DateTimeFormat).toLatin1();
+    case Kind::Bytes:
+        return std::get<QByteArray>(data_);
+    default:
+        return toString().toUtf8();
     }
 }
 

@@ -18,18 +18,30 @@ public:
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(int v) : data_(int64_t(v)) {}
-    Value(int64_t v) : data_(v) {}
-    Value(long long v) : data_(int64_t(v)) {}
-    Value(Money v) : data_(v) {}
-    Value(double v) : data_(v) {}
-    Value(bool v) : data_(v) {}
-    Value(const QString& v) : data_(v) {}
-    Value(const char* v) : data_(QString::fromUtf8(v)) {}
-    Value(const QDate& v) : data_(v) {}
-    Value(const QTime& v) : data_(v) {}
-    Value(const QDateTime& v) : data_(v) {}
-    Value(const QByteArray& v) : data_(v) {}
+    Value(int v)
+        : data_(int64_t(v)) {}
+    Value(int64_t v)
+        : data_(v) {}
+    Value(long long v)
+        : data_(int64_t(v)) {}
+    Value(Money v)
+        : data_(v) {}
+    Value(double v)
+        : data_(v) {}
+    Value(bool v)
+        : data_(v) {}
+    Value(const QString& v)
+        : data_(v) {}
+    Value(const char* v)
+        : data_(QString::fromUtf8(v)) {}
+    Value(const QDate& v)
+        : data_(v) {}
+    Value(const QTime& v)
+        : data_(v) {}
+    Value(const QDateTime& v)
+        : data_(v) {}
+    Value(const QByteArray& v)
+        : data_(v) {}
 
     Kind kind() const { return Kind(data_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -52,7 +64,8 @@ public:
     bool operator==(const Value& o) const;
 
 private:
-    std::variant<std::monostate, int64_t, Money, double, QString, bool, QDate, QTime, QDateTime, QByteArray> data_;
+    std::variant<std::monostate, int64_t, Money, double, QString, bool, QDate, QTime, QDateTime, QByteArray>
+        data_;
 };
 
 using Values = QList<Value>;

@@ -3,8 +3,8 @@
 #include "FilterBox.h"
 #include "GridError.h"
 #include "GridModel.h"
-#include "platform/ini/Home.h"
 #include "Navigator.h"
+#include "platform/ini/Home.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>

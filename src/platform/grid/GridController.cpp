@@ -10,7 +10,6 @@ namespace grid {
 
 using Kind = db::Value::Kind;
 
-
 GridController::GridController(QObject* parent)
     : QObject(parent) {}
 

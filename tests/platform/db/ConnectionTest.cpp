@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/TestDatabase.h"
