@@ -65,7 +65,12 @@ QString TDM::BuildConnStr() {
 }
 
 QString TDM::ConnStrWithoutPassword(const QString& connStr) {
-    static const QRegularExpression password(QStringLiteral(R"((^|\s)password\s*=\s*('([^'\\]|\\.)*'|\S*))"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    return QString(connStr).replace(password, QString()).trimmed();
+    // A custom string may be a URI ("postgresql://user:secret@host/db?password=secret") or one
+    // carried over from an older installation ("User ID=sa;Password=secret"): none of them
+    // may reach a log with its secret.
+    static const QRegularExpression password(
+        QStringLiteral(R"((^|[\s;?&])(password|pwd)\s*=\s*('([^'\\]|\\.)*'|[^\s;&]*))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uriSecret(QStringLiteral(R"((://[^:@/\s]*):[^@/\s]*@)"));
+    return QString(connStr).replace(password, QString()).replace(uriSecret, QStringLiteral("\\1@")).trimmed();
 }

@@ -54,9 +54,19 @@ TEST(ConnectionString, BuiltFromEachDatabaseIniForm) {
 }
 
 TEST(ConnectionString, PasswordLeftOutForLogs) {
-    EXPECT_EQ(TDM::ConnStrWithoutPassword(QStringLiteral("host='a' password='x\\' y' user='u'")),
-              QStringLiteral("host='a' user='u'"));
-    EXPECT_EQ(TDM::ConnStrWithoutPassword(QStringLiteral("password=abc host=b")), QStringLiteral("host=b"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"host='a' password='x\\' y' user='u'", "host='a' user='u'"},
+        {"password=abc host=b", "host=b"},
+        {"postgresql://sa:gizli@db1:5432/Korvalis", "postgresql://sa@db1:5432/Korvalis"},
+        {"postgres://db1/Korvalis?sslmode=require&password=gizli", "postgres://db1/Korvalis?sslmode=require"},
+        {"Provider=SQLOLEDB.1;Password=gizli;User ID=sa", "Provider=SQLOLEDB.1;User ID=sa"},
+        {"Server=db1;Uid=sa;Pwd=gizli", "Server=db1;Uid=sa"},
+    };
+    for (const auto& [connStr, logged] : cases) {
+        const QString shown = TDM::ConnStrWithoutPassword(QString::fromUtf8(connStr));
+        EXPECT_EQ(shown, QString::fromUtf8(logged)) << connStr;
+        EXPECT_FALSE(shown.contains(QStringLiteral("gizli"))) << connStr;
+    }
 }
 
 TEST(ProgramIni, MissingKeyIsCreatedWithItsDefault) {

@@ -78,7 +78,6 @@ private:
     void attach(DataSet* ds) { dataSets_.append(ds); }
     void detach(DataSet* ds) { dataSets_.removeOne(ds); }
     std::unique_ptr<Result> run(const QString& sql, const Values& params);
-    [[noreturn]] void throwLastError(const QString& fallbackState);
 
     QString conninfo_;
     int connectTimeout_ = 0;
