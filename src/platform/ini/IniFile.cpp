@@ -85,8 +85,11 @@ IniFile::IniFile(QString path)
 void IniFile::load() {
     lines_.clear();
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    unreadable_ = false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable_ = file.exists();
         return;
+    }
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);
@@ -133,6 +136,10 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
     const QString k = key.trimmed();
     checkWritable(name, k, value);
     load();
+    // A file that is there but cannot be read would be replaced by this one key: every other
+    // setting would be lost.
+    if (unreadable_)
+        throw IniError(QStringLiteral("Ayar dosyası okunamadı: %1").arg(path_));
     QStringList lines = lines_;
     const auto span = findSection(lines, name);
     if (!span) {

@@ -49,6 +49,8 @@ private:
     QString path_;
     QStringList lines_;
     QString lineEnd_ = QStringLiteral("\n");
+    // The file exists but could not be opened for reading.
+    bool unreadable_ = false;
 };
 
 } // namespace ini

@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,6 +159,18 @@ TEST_F(IniFileTest, AFailedSaveThrowsAndChangesNothing) {
     EXPECT_THROW(file.write(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")), IniError);
     EXPECT_EQ(file.value(QStringLiteral("A"), QStringLiteral("x")), std::nullopt);
     EXPECT_THROW(file.readOrCreate(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1")), IniError);
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplacedByOneKey) {
+    // A folder stands where the file should be: it exists and cannot be read as a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Tezgo.ini")));
+    IniFile file(path());
+    try {
+        file.write(QStringLiteral("Monitor"), QStringLiteral("Kiosk modu"), QStringLiteral("1"));
+        FAIL() << "an unreadable file was written";
+    } catch (const IniError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ayar dosyası okunamadı"))) << e.what();
+    }
 }
 
 } // namespace
