@@ -1,7 +1,9 @@
 #include "SalesFixture.h"
 #include "core/FOdemeAl.h"
 #include "core/LinePriceChange.h"
+#include "core/PosOdeme.h"
 #include "core/ReklamEkrani.h"
+#include "support/FakeKartelon.h"
 #include "support/LocalHttpListener.h"
 
 #include <QLabel>
@@ -517,4 +519,38 @@ TEST_F(SalesScreen, PaymentNeedsTheCashRight) {
     script.expectInfo();
     form->btnParcaliOdeme->click();
     EXPECT_EQ(script.texts().last(), QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
+}
+
+TEST_F(SalesScreen, NothingChangesOrPaysABillWhileTheDeviceWorksOnIt) {
+    FakeKartelon kartelon;
+    TDM::IniWrite(QStringLiteral("Odeme"),
+                  QStringLiteral("Pos Gidince PosFisiYazdir (0:HAYIR,1:SOR,2:GONDER)"), QStringLiteral("0"));
+    admin.execScript(
+        QStringLiteral("DELETE FROM PosCihazlar;"
+                       "INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ('PAV1', 'Kasa', 1)"));
+    start();
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    form->TAdet->setText(QStringLiteral("1"));
+    touch(QStringLiteral("000101"));
+    kartelon.runSql(QStringLiteral("UPDATE A_Adisyon SET OKK = TOPLAM WHERE ID = :id;"));
+    kartelon.hold(true);
+
+    form->btnPosOdemeIste->click();
+    ASSERT_TRUE(kartelon.waitForRuns(1));
+    const QString busy = TPosOdeme::BusyMessage(bill);
+    script.expectInfo().expectInfo().expectConfirm(false);
+    form->TAdet->setText(QStringLiteral("1"));
+    touch(QStringLiteral("000102"));
+    form->btnParcaliOdeme->click();
+    form->btnKapat->click();
+    EXPECT_EQ(script.texts().mid(script.texts().size() - 3),
+              QStringList({busy, busy, "Ödeme cihazında süren bir işlem var. Yine de çıkılsın mı?"}));
+    EXPECT_EQ(linesOf(bill), QStringList({"000101 1"}));
+    EXPECT_TRUE(form->isVisible()) << "the cashier chose to stay";
+
+    kartelon.hold(false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TPosOdeme::AnyRunning(); }, 20000));
+    EXPECT_EQ(row(QStringLiteral("SELECT MASANO FROM A_Adisyon WHERE ID = :ID"), {bill}),
+              QStringLiteral("ZHIZLI"));
 }
