@@ -119,6 +119,19 @@ protected:
 
 class RecordFramework : public RecordsFixture {
 protected:
+    // Where a case starts: a new record, a stored row shown, or that row being edited.
+    enum Start { NewOne, Shown, Editing };
+
+    static void startAt(TTestKayitIsl& window, Start start, int id) {
+        window.show();
+        if (start == NewOne)
+            window.NewRecord();
+        else
+            window.ShowRecord(QString::number(id));
+        if (start == Editing)
+            window.EditCommand();
+    }
+
     void SetUp() override {
         RecordsFixture::SetUp();
         admin.execScript(QLatin1String(Tables));
@@ -145,7 +158,6 @@ protected:
 TEST_F(RecordFramework, CommandsActAsTheModeAllows) {
     grant(QStringLiteral("Test"), {QStringLiteral("EKLE"), QStringLiteral("YENILE")});
     const int id = addRecord(QStringLiteral("K1"), QStringLiteral("Bir"));
-    enum Start { NewOne, Shown, Editing };
     const struct Case {
         const char* name;
         Start start;
@@ -199,13 +211,7 @@ TEST_F(RecordFramework, CommandsActAsTheModeAllows) {
         admin.exec(QStringLiteral("UPDATE T_KAYIT SET MODU = 0"));
         dm.UserCode = QStringLiteral("1");
         TTestKayitIsl window(dm);
-        window.show();
-        if (c.start == NewOne)
-            window.NewRecord();
-        else
-            window.ShowRecord(QString::number(id));
-        if (c.start == Editing)
-            window.EditCommand();
+        startAt(window, c.start, id);
         dm.UserCode = QLatin1String(c.user);
         ScriptedDialogs script;
         for (qsizetype i = 0; i < c.shown.size(); ++i)
@@ -355,7 +361,6 @@ TEST_F(RecordFramework, OnlyOneTerminalTakesTheLock) {
 TEST_F(RecordFramework, ClosingAsksWhileEnteringOrEditing) {
     grant(QStringLiteral("Test"), {QStringLiteral("YENILE")});
     const int id = addRecord(QStringLiteral("K1"), QStringLiteral("Bir"));
-    enum Start { NewOne, Shown, Editing };
     const struct Case {
         const char* name;
         Start start;
@@ -373,13 +378,7 @@ TEST_F(RecordFramework, ClosingAsksWhileEnteringOrEditing) {
         SCOPED_TRACE(c.name);
         admin.exec(QStringLiteral("UPDATE T_KAYIT SET MODU = 0"));
         TTestKayitIsl window(dm);
-        window.show();
-        if (c.start == NewOne)
-            window.NewRecord();
-        else
-            window.ShowRecord(QString::number(id));
-        if (c.start == Editing)
-            window.EditCommand();
+        startAt(window, c.start, id);
         window.TXTADI->setText(QStringLiteral("Yazılan"));
         {
             ScriptedDialogs script;
