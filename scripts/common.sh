@@ -36,7 +36,7 @@ install_packages() {
 
 build() {
     cmake -S "$TEZGO_ROOT" -B "$TEZGO_BUILD" -G Ninja "$@" >/dev/null
-    cmake --build "$TEZGO_BUILD" -j "$(nproc)"
+    cmake --build "$TEZGO_BUILD" -j "${TEZGO_JOBS:-$(nproc)}"
 }
 
 # Runs a command as the owner of the server's data: postgres when we are root (the server

@@ -7,4 +7,4 @@ start_server
 export TEZGO_TEST_CONNINFO="host=127.0.0.1 port=$TEZGO_PGPORT user=tezgo dbname=postgres"
 export TEZGO_DB_DIR=$TEZGO_ROOT/db
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$TEZGO_BUILD" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$TEZGO_BUILD" --output-on-failure -j "${TEZGO_JOBS:-$(nproc)}" "$@"
