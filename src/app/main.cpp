@@ -6,6 +6,8 @@
 #include "core/WindowRegistry.h"
 #include "records/FMusteriListe.h"
 #include "records/FUrunFiyatDegis.h"
+#include "reports/FLogListe.h"
+#include "reports/FRaporlar.h"
 #include "reports/PrintHooks.h"
 
 #include <QLibraryInfo>
@@ -20,6 +22,10 @@ void connectRecordWindows(TDM& dm) {
     SetLinePriceChange(&TFUrunFiyatDegis::Open);
     RegisterWindow(QStringLiteral("TFMusteriListe"),
                    [](TDM& dm, QWidget* parent) { TFMusteriListe::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFLogListe"),
+                   [](TDM& dm, QWidget* parent) { TFLogListe::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFRaporlar"),
+                   [](TDM& dm, QWidget* parent) { TFRaporlar::Open(dm, parent); });
     TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
         if (const auto chosen = TFMusteriListe::ChooseForBill(dm, adisyonId, &window))
             window.SetCustomer(chosen->Kodu);

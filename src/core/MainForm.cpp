@@ -155,7 +155,8 @@ void TfMainForm::buildMenu() {
     QMenu* sistem = tanimlar->addMenu(QStringLiteral("Sistem İşlemleri"));
     addCommand(sistem, QStringLiteral("Modul Ayarları"), admin, [this] { TFAyarlar::Open(dm_); });
     addCommand(sistem, QStringLiteral("Yazıcı Ayarları"), admin, [this] { openModal<TFYazicilar>(); });
-    addCommand(sistem, QStringLiteral("Log Listesi"), right("Tanimlar", "LISTE"), awaits("TFLogListe"));
+    addCommand(sistem, QStringLiteral("Log Listesi"), right("Tanimlar", "LISTE"),
+               registered(dm_, this, QStringLiteral("TFLogListe")));
     addCommand(sistem, QStringLiteral("Program Tarihi"), admin, [this] { openModal<TFProgTarih>(); });
     addCommand(sistem, QStringLiteral("Departman Tanımları"), right("Tanimlar", "LISTE"),
                awaits("TFMasaSalonList"));
@@ -186,7 +187,8 @@ void TfMainForm::buildMenu() {
     addCommand(raporlar, QStringLiteral("Seçimli Ürün Raporları"), right("Rapor", "RAPOR"),
                awaits("TFUrunSecimliRapor"));
     QMenu* kullaniciRaporlari = Kasiyer1->addMenu(QStringLiteral("Kullanıcı Raporları"));
-    addCommand(kullaniciRaporlari, QStringLiteral("Raporlar"), right("Rapor", "LISTE"), awaits("TFRaporlar"));
+    addCommand(kullaniciRaporlari, QStringLiteral("Raporlar"), right("Rapor", "LISTE"),
+               registered(dm_, this, QStringLiteral("TFRaporlar")));
     // The bill on screen is recomputed on the server; the screen is not reloaded.
     addCommand(Kasiyer1, QStringLiteral("Tutar Hesapla"), none, [this] { dm_.RecalcBill(); });
     addCommand(Kasiyer1, QStringLiteral("X Raporu PosRaporlu"), cash, awaits("TFXRaporSecimli"));

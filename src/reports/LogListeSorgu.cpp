@@ -1,0 +1,39 @@
+#include "LogListeSorgu.h"
+
+TLogListeSorgu::TLogListeSorgu(db::Connection& conn)
+    : QLOGLISTE(conn) {}
+
+void TLogListeSorgu::AllRows() {
+    load(QStringLiteral("SELECT * FROM LOG ORDER BY TARIH DESC, LOGID DESC"), {});
+}
+
+void TLogListeSorgu::DateRange(const QDate& start, const QDate& end) {
+    load(QStringLiteral(
+             "SELECT * FROM LOG WHERE TARIH >= :BAS AND TARIH < :SON ORDER BY TARIH ASC, LOGID ASC"),
+         {start, end.addDays(1)});
+}
+
+void TLogListeSorgu::Search(const TLogArama& arama) {
+    // Column and typed text in the order of the fields on screen.
+    const std::pair<const char*, const QString*> fields[] = {{"KAYITNO", &arama.KayitNo},
+                                                             {"KULLANICI", &arama.Kullanici},
+                                                             {"DEGISIKLIK", &arama.Degisiklik},
+                                                             {"TABLO", &arama.Tablo}};
+    QString where = QStringLiteral("1=1");
+    db::Values params;
+    for (const auto& [column, text] : fields) {
+        if (text->isEmpty())
+            continue;
+        params.append(u'%' + *text + u'%');
+        // No escape character: a backslash is plain text, % and _ stay wildcards.
+        where += QStringLiteral(" AND %1 ILIKE :P%2 ESCAPE ''").arg(QLatin1String(column)).arg(params.size());
+    }
+    load(QStringLiteral("SELECT * FROM LOG WHERE %1 ORDER BY LOGID, TARIH DESC").arg(where), params);
+}
+
+void TLogListeSorgu::load(const QString& sql, const db::Values& params) {
+    QLOGLISTE.close();
+    QLOGLISTE.setSql(sql);
+    QLOGLISTE.setParams(params);
+    QLOGLISTE.open();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class DataSet;
+class Query;
+} // namespace db
+
+// The installation's own reports: SQL files in the folder "OzelRapor" of the home folder, each
+// run as one query. Whoever sets the installation up writes them; the terminal only reads.
+namespace ozelrapor {
+
+// The folder of the report files, created when missing; a folder that cannot be created
+// throws platform::UserError.
+QString Folder();
+// Every "*.SQL" file directly in the folder, as report names: the file name without its final
+// ".SQL" (so "Ciro.Özet.SQL" is "Ciro.Özet"), in name order.
+QStringList ReportNames(const QString& folder);
+// The file a report name runs: folder + name + ".SQL".
+QString ReportPath(const QString& folder, const QString& name);
+// The file's text: a byte-order mark selects UTF-8 or UTF-16; without one, valid UTF-8 is read
+// as UTF-8 and anything else as Windows-1254, the code page the files come from.
+QString ReadText(const QString& path);
+
+// How long one report may run on the server before it is cancelled.
+inline constexpr int TimeoutSeconds = 60;
+// Opens the query on the report's text inside a read-only transaction with a statement time-out,
+// always ended afterwards: a report can read what the terminal's login may read and change
+// nothing. A refused write and the time-out throw platform::UserError with a Turkish message;
+// other database errors propagate as db::DbError.
+void Run(db::Query& query, const QString& sql, int timeoutSeconds = TimeoutSeconds);
+
+// The result has a column named TARIH, in any case.
+bool HasDateColumn(const db::DataSet& dataSet);
+// Keeps the rows whose TARIH falls from the start day's midnight up to, not including, the
+// midnight after the end day; a start after the end keeps none.
+void FilterByDate(db::DataSet& dataSet, const QDate& from, const QDate& to);
+
+} // namespace ozelrapor

@@ -1,0 +1,123 @@
+// The change-log list: all rows, a date range kept as the grid's filter, the four searches and
+// the print right.
+#include "ReportsFixture.h"
+#include "platform/grid/GridView.h"
+#include "reports/FLogListe.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogList : public ReportsFixture {
+protected:
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        // KAYITNO|TARIH|KULLANICI|TABLO|DEGISIKLIK, inserted in this LOGID order.
+        const char* rows[][5] = {
+            {"7", "2025-03-13", "1: ALI:", "URUN", "ADI: Çay --> Demlik Çay/ "},
+            {"8", "2025-03-14", "2: AYŞE:", "UGRUP", "FIYAT: 10 --> 12/ "},
+            {"17", "2025-03-15", "1: ALI:", "URUN", "ADI: O'Neil --> 100%_Kahve/ "},
+            {"70", "2025-03-16", "2: AYŞE:", "A_Musteri", "Unvan: x --> y/ "},
+        };
+        for (const auto& r : rows)
+            admin.exec(QStringLiteral("INSERT INTO LOG (KAYITNO, TARIH, SAAT, KULLANICI, ISLEM, TABLO, "
+                                      "DEGISIKLIK) VALUES ($1, $2, '10:00:00', $3, 'DUZENLE', $4, $5)"),
+                       {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromUtf8(r[2]),
+                        QString::fromLatin1(r[3]), QString::fromUtf8(r[4])});
+    }
+
+    // KAYITNO of the rows the grid shows, in its order.
+    static QStringList shown(const TFLogListe& window) {
+        QStringList numbers;
+        for (int r = 0; r < window.GRID->recordCount(); ++r)
+            numbers << window.GRID->controller().value(r, QStringLiteral("KAYITNO")).toString();
+        return numbers;
+    }
+
+    static void setRange(TFLogListe& window, QDate from, QDate to) {
+        window.DBAS->setDate(from);
+        window.DSON->setDate(to);
+        window.BtnTarih->click();
+    }
+};
+
+TEST_F(LogList, OpensEmptyAndLoadsAllRowsOrADateRange) {
+    TFLogListe window(dm);
+    EXPECT_FALSE(window.Sorgu.QLOGLISTE.isOpen());
+
+    window.BtnGoster->click();
+    EXPECT_EQ(shown(window), QStringList({"70", "17", "8", "7"}));
+    EXPECT_EQ(window.MemoDegisiklik->toPlainText(), QStringLiteral("Unvan: x --> y/ "));
+
+    setRange(window, QDate(2025, 3, 14), QDate(2025, 3, 15));
+    EXPECT_EQ(shown(window), QStringList({"8", "17"}));
+    EXPECT_EQ(window.GRID->filterText(),
+              QStringLiteral("(TARIH >= '14.03.2025') AND (TARIH <= '15.03.2025')"));
+    setRange(window, QDate(2025, 3, 16), QDate(2025, 3, 13));
+    EXPECT_TRUE(shown(window).isEmpty());
+
+    // "Tüm Liste" lifts the range.
+    window.BtnGoster->click();
+    EXPECT_EQ(shown(window).size(), 4);
+    EXPECT_TRUE(window.GRID->filterText().isEmpty());
+}
+
+TEST_F(LogList, EachSearchFieldNarrowsItsColumnAndTheRangeStaysInForce) {
+    TFLogListe window(dm);
+    const struct Case {
+        QLineEdit* field;
+        const char* text;
+        QStringList rows;
+    } cases[] = {
+        {window.ARA_ID, "7", {"7", "17", "70"}},
+        {window.ARA_AD, "ayşe", {"8", "70"}},
+        {window.ARA_ODANO, "O'Neil", {"17"}},
+        {window.ARA_ODANO, "100%", {"17"}},
+        {window.ARA_ODANO, "N_il", {"17"}}, // _ is any one character
+        {window.ARA_ODANO, "çay", {"7"}},
+        {window.Edit1, "urun", {"7", "17"}},
+        {window.Edit1, "yok", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.field->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(shown(window), c.rows);
+        c.field->clear();
+    }
+    // With every field empty: all rows, in LOGID order.
+    EXPECT_EQ(shown(window), QStringList({"7", "8", "17", "70"}));
+
+    // Searches combine, and the date range stays on the rows they reload.
+    setRange(window, QDate(2025, 3, 14), QDate(2025, 3, 16));
+    window.ARA_ID->setText(QStringLiteral("7"));
+    EXPECT_EQ(shown(window), QStringList({"17", "70"}));
+    window.ARA_AD->setText(QStringLiteral("AL"));
+    EXPECT_EQ(shown(window), QStringList({"17"}));
+    EXPECT_EQ(window.Sorgu.QLOGLISTE.recordCount(), 2); // the server gave 7 and 17; the range hides 7
+}
+
+TEST_F(LogList, PrintAsksTheDefinitionsPrintRight) {
+    grant(QStringLiteral("Tanimlar"), {QStringLiteral("YAZDIR")});
+    addLayout(9, QStringLiteral("LogListe"), QStringLiteral("Değişiklik kayıtları"));
+    for (const char* user : {"1", "2"}) {
+        SCOPED_TRACE(user);
+        dm.UserCode = QLatin1String(user);
+        TFLogListe window(dm);
+        window.BtnGoster->click();
+        ScriptedDialogs script;
+        if (dm.UserCode == u"1")
+            script.expectModal([](QDialog& chooser) { chooser.reject(); });
+        else
+            script.expectInfo();
+        window.BtnYazdir->click();
+        EXPECT_EQ(script.texts(), dm.UserCode == u"1" ? QStringList(QStringLiteral("TFCIKTI"))
+                                                      : QStringList(toHtml(NoRight)));
+        EXPECT_FALSE(window.GRID->isHidden());
+    }
+}
+
+} // namespace
