@@ -4,6 +4,7 @@
 #include "core/LinePriceChange.h"
 #include "core/MainForm.h"
 #include "core/WindowRegistry.h"
+#include "records/FMasaSalonList.h"
 #include "records/FMusteriListe.h"
 #include "records/FUrunFiyatDegis.h"
 #include "reports/FLogListe.h"
@@ -20,6 +21,8 @@ namespace {
 // The record windows live above the core: the core reaches them through these hooks.
 void connectRecordWindows(TDM& dm) {
     SetLinePriceChange(&TFUrunFiyatDegis::Open);
+    RegisterWindow(QStringLiteral("TFMasaSalonList"),
+                   [](TDM& dm, QWidget* parent) { TFMasaSalonList::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFMusteriListe"),
                    [](TDM& dm, QWidget* parent) { TFMusteriListe::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFLogListe"),

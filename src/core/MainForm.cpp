@@ -159,7 +159,7 @@ void TfMainForm::buildMenu() {
                registered(dm_, this, QStringLiteral("TFLogListe")));
     addCommand(sistem, QStringLiteral("Program Tarihi"), admin, [this] { openModal<TFProgTarih>(); });
     addCommand(sistem, QStringLiteral("Departman Tanımları"), right("Tanimlar", "LISTE"),
-               awaits("TFMasaSalonList"));
+               registered(dm_, this, QStringLiteral("TFMasaSalonList")));
     addCommand(tanimlar, QStringLiteral("Ürün Grup Özellik Tanımları"), right("Urun", "LISTE"),
                awaits("TfUrunKartListe"));
 

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -85,6 +86,34 @@ TRecordField TRecordField::check(const QString& column, QCheckBox* box) {
 
 TRecordField TRecordField::insertOnly(const QString& column, const db::Value& value) {
     return {column, nullptr, nullptr, [value] { return value; }, false};
+}
+
+TRecordField TRecordField::choice(const QString& column, QComboBox* box) {
+    return {column, [box](const db::Value& stored) { box->setCurrentText(stored.toString()); },
+            [box] { box->setCurrentIndex(-1); }, [box]() -> db::Value { return box->currentText(); }};
+}
+
+TRecordField TRecordField::position(const QString& column, QComboBox* box) {
+    return {column,
+            [box](const db::Value& stored) {
+                const int index = stored.isNull() ? -1 : int(stored.toInt64());
+                box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+            },
+            [box] { box->setCurrentIndex(-1); },
+            [box]() -> db::Value {
+                return box->currentIndex() < 0 ? db::Value() : db::Value(box->currentIndex());
+            }};
+}
+
+TRecordField TRecordField::wholeNumber(const QString& column, QLineEdit* edit, int digits, bool savedAsText) {
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), edit));
+    return {column, [edit](const db::Value& stored) { edit->setText(stored.toString()); },
+            [edit] { edit->clear(); },
+            [edit, savedAsText]() -> db::Value {
+                const QString text = edit->text().isEmpty() ? QStringLiteral("0") : edit->text();
+                return savedAsText ? db::Value(text) : db::Value(qint64(text.toLongLong()));
+            }};
 }
 
 TRecordField TRecordEditWindow::creationStampField() const {

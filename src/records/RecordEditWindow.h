@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,15 @@ struct TRecordField {
     static TRecordField check(const QString& column, QCheckBox* box);
     // A fixed value written by an insert only.
     static TRecordField insertOnly(const QString& column, const db::Value& value);
+    // A list of choices saved as its text; an editable list shows a stored text it does not offer.
+    static TRecordField choice(const QString& column, QComboBox* box);
+    // A list of choices saved as the position of the chosen entry; a stored number without an
+    // entry leaves the list empty.
+    static TRecordField position(const QString& column, QComboBox* box);
+    // A box of whole numbers (digits only, at most digits of them); blank is saved as 0, as a
+    // number or, for a text column, as the text "0".
+    static TRecordField wholeNumber(const QString& column, QLineEdit* edit, int digits,
+                                    bool savedAsText = false);
 };
 
 // A required control: its message joins the others when its text is empty (as typed, or

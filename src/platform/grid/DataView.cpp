@@ -79,7 +79,7 @@ bool DataView::eventFilter(QObject* watched, QEvent* event) {
     if (itemView_ && watched == itemView_->viewport() && menu_) {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
+            if (mouse->button() == Qt::LeftButton && menuOnTap_)
                 menu_->popup(itemView_->viewport()->mapToGlobal(mouse->position().toPoint()));
         } else if (event->type() == QEvent::ContextMenu) {
             menu_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());

@@ -50,6 +50,8 @@ public:
     // The window's menu; the view does not own it.
     void setPopupMenu(QMenu* menu) { menu_ = menu; }
     QMenu* popupMenu() const { return menu_; }
+    // A tap opens the menu too (the default); otherwise only the right button does.
+    void setMenuOnTap(bool on) { menuOnTap_ = on; }
 
     // The columns as shown (visible ones, in screen order, with their widths): what an export writes.
     virtual QList<Column> shownColumns() const = 0;
@@ -90,6 +92,7 @@ private:
     QPointer<QMenu> menu_;
     QString keyField_;
     bool following_ = false;
+    bool menuOnTap_ = true;
 };
 
 } // namespace grid
