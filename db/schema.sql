@@ -7,6 +7,16 @@ SET client_encoding = 'UTF8';
 
 -- Password hashes (crypt / gen_salt('bf')) are made and checked in the database.
 CREATE EXTENSION IF NOT EXISTS pgcrypto;
+-- Searches blind to accents and case (unaccent) kept fast by trigram indexes (pg_trgm).
+CREATE EXTENSION IF NOT EXISTS unaccent;
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+
+-- A text as the accent- and case-blind searches compare it: lower case by the Turkish rules
+-- ("I" is "ı", "İ" is "i"), then without accents and dots ("ı" and "ç" become "i" and "c"), so
+-- that "i" finds "İ", "I" and "ı" and "c" finds "Ç". Immutable, so that an index can hold it.
+CREATE FUNCTION search_fold(t text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+AS $$ SELECT public.unaccent('public.unaccent'::regdictionary, lower(t COLLATE "tr-TR-x-icu")) $$;
 
 -- ---------------------------------------------------------------------------------------------
 -- Users and rights, shared with the other programs of the installation.
@@ -233,6 +243,8 @@ CREATE UNIQUE INDEX ux_urun_kodu ON URUN (KODU);
 CREATE INDEX ix_urun_barkod ON URUN (BARKOD);
 CREATE INDEX ix_urun_barkod_trim ON URUN (btrim(BARKOD));
 CREATE INDEX ix_urun_grup_sira ON URUN (GRUP, SIRA, ADI);
+-- The name search of the products on sale: search_fold(ADI) LIKE a folded pattern.
+CREATE INDEX ix_urun_adi_fold ON URUN USING gin (search_fold(ADI) gin_trgm_ops);
 
 -- Recipe lines of a product; their last unit costs make the product's cost.
 CREATE TABLE RECETE (

@@ -6,6 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "records/FMasaSalonList.h"
 #include "records/FMusteriListe.h"
+#include "records/FSatistaUrunler.h"
 #include "records/FUrunFiyatDegis.h"
 #include "reports/FLogListe.h"
 #include "reports/FRaporlar.h"
@@ -29,6 +30,8 @@ void connectRecordWindows(TDM& dm) {
                    [](TDM& dm, QWidget* parent) { TFLogListe::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFRaporlar"),
                    [](TDM& dm, QWidget* parent) { TFRaporlar::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFSatistaUrunler"),
+                   [](TDM& dm, QWidget* parent) { TFSatistaUrunler::Open(dm, parent); });
     TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
         if (const auto chosen = TFMusteriListe::ChooseForBill(dm, adisyonId, &window))
             window.SetCustomer(chosen->Kodu);

@@ -54,15 +54,6 @@ QPushButton* commandButton(const QString& caption, QWidget* parent) {
     return button;
 }
 
-QDateEdit* datePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setFont(dialogs::touch::font(12, true));
-    picker->setMinimumHeight(dialogs::touch::ButtonHeight);
-    return picker;
-}
-
 QList<grid::Column> listColumns() {
     const auto amount = [](const char* field, const char* caption = "", Summary summary = Summary::None) {
         return grid::Column{.field = QLatin1String(field),
@@ -184,8 +175,8 @@ TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* 
 QWidget* TFAcikAdisyonlar::buildListPage() {
     auto* page = new QWidget(this);
     BtnTarihHepsi = commandButton(QStringLiteral("Tarih. Tüm Fişler"), page);
-    dtBas = datePicker(page);
-    dtSon = datePicker(page);
+    dtBas = touchparts::datePicker(page);
+    dtSon = touchparts::datePicker(page);
     btnFisDetayi = commandButton(QStringLiteral("Fis Detayi"), page);
     BTN_YAZDIR = commandButton(QStringLiteral("Yazdır"), page);
     BTN_YAZDIR->setEnabled(PrintLayoutAvailable());

@@ -172,7 +172,7 @@ void TfMainForm::buildMenu() {
     addCommand(Kasiyer1, QStringLiteral("Fiş Detay Listesi"), cash,
                [this] { TFAcikAdisyonlar::Open(dm_, Bilgiler); });
     addCommand(Kasiyer1, QStringLiteral("Satıştaki Ürünler"), right("Urun", "LISTE"),
-               awaits("TFSatistaUrunler"));
+               registered(dm_, this, QStringLiteral("TFSatistaUrunler")));
     addCommand(Kasiyer1, QStringLiteral("Kapalı Fiş Değişikliği"), none, awaits("TfFisListe"));
     QMenu* raporlar = Kasiyer1->addMenu(QStringLiteral("Raporlar"));
     addCommand(raporlar, QStringLiteral("Detaylı Ürün Satış Analizi  (Adisyon)"), none,

@@ -2,12 +2,22 @@
 
 #include "platform/dialogs/TouchStyle.h"
 
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace touchparts {
+
+QDateEdit* datePicker(QWidget* parent) {
+    auto* picker = new QDateEdit(parent);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    picker->setFont(dialogs::touch::font(12, true));
+    picker->setMinimumHeight(dialogs::touch::ButtonHeight);
+    return picker;
+}
 
 QLabel* titlePanel(const QString& text, QWidget* parent) {
     auto* panel = new QLabel(text, parent);

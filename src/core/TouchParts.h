@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QDateEdit;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,8 @@ namespace touchparts {
 
 // The coloured title panel across the top of a window.
 QLabel* titlePanel(const QString& text, QWidget* parent);
+// A touch-sized date field "DD.MM.YYYY" with a calendar to pick from.
+QDateEdit* datePicker(QWidget* parent);
 // A password box that shows "*" for each character.
 QLineEdit* passwordBox(QWidget* parent);
 // A keypad key: large, and it never takes the focus from the edit it types into.

@@ -115,17 +115,23 @@ void TRecordListWindow::NewCommand() {
 void TRecordListWindow::ShowCommand() {
     if (!passes(design_.show))
         return;
+    const QString id = CurrentId();
     const std::unique_ptr<TRecordEditWindow> editor = CreateEditor();
-    editor->ShowRecord(CurrentId());
+    PrepareShowRecord(*editor);
+    editor->ShowRecord(id);
     openEditor(*editor);
 }
 
 void TRecordListWindow::DeleteCommand() {
     if (!passes(design_.remove))
         return;
-    dm_.DeleteWithLog(design_.table, QStringLiteral("ID"), dm_.UserStamp, CurrentId());
+    DeleteRecord(CurrentId());
     query_->requery();
     view_->setFocus();
+}
+
+void TRecordListWindow::DeleteRecord(const QString& id) {
+    dm_.DeleteWithLog(design_.table, QStringLiteral("ID"), dm_.UserStamp, id);
 }
 
 void TRecordListWindow::LockResetCommand() {
@@ -159,6 +165,17 @@ void TRecordListWindow::RestoreLayout() {
 }
 
 void TRecordListWindow::Reload(const QString& sql, const db::Values& params, bool focusView) {
+    Reload(
+        [&sql, &params](db::Query& list) {
+            list.close();
+            list.setSql(sql);
+            list.setParams(params);
+            list.open();
+        },
+        focusView);
+}
+
+void TRecordListWindow::Reload(const std::function<void(db::Query&)>& open, bool focusView) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([this, focusView] {
         QGuiApplication::restoreOverrideCursor();
@@ -167,9 +184,7 @@ void TRecordListWindow::Reload(const QString& sql, const db::Values& params, boo
     });
     view_->clearFilter();
     query_->close();
-    query_->setSql(sql);
-    query_->setParams(params);
-    query_->open();
+    open(*query_);
 }
 
 void TRecordListWindow::showEvent(QShowEvent* event) {

@@ -117,19 +117,31 @@ protected:
     virtual std::unique_ptr<TRecordEditWindow> CreateEditor() { return nullptr; }
     // Values the list gives a new record after NewRecord.
     virtual void PrepareNewRecord(TRecordEditWindow&) {}
+    // What the list does with the edit window before it loads the current row.
+    virtual void PrepareShowRecord(TRecordEditWindow&) {}
+    // Deletes the current row, logged; the guards, right and question have passed.
+    virtual void DeleteRecord(const QString& id);
     // Reloads the list query with another statement, the view's filter cleared; the view is
     // attached again even when the statement fails.
     void Reload(const QString& sql, const db::Values& params, bool focusView);
+    // The same with a statement of the window's data class, which opens the list query itself.
+    void Reload(const std::function<void(db::Query&)>& open, bool focusView);
     // nullptr unless the design previews keys.
     TKeyPreview* keys() const { return keys_; }
+    // A command of this list as the action of a button, menu item or key.
+    std::function<void()> command(void (TRecordListWindow::*run)()) {
+        return records::asCommand([this, run] { (this->*run)(); });
+    }
 
     void showEvent(QShowEvent* event) override;
 
     TDM& dm_;
     const TListDesign design_;
 
-private:
+    // The command's steps in order; false when one refused (the user has been told).
     bool passes(const TListCommand& command);
+
+private:
     void openEditor(TRecordEditWindow& editor);
 
     grid::DataView* view_ = nullptr;
