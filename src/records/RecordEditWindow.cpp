@@ -221,6 +221,10 @@ void TRecordEditWindow::setMode(Mode mode) {
 // --- Operations -----------------------------------------------------------------------------------
 
 void TRecordEditWindow::NewRecord() {
+    if (design_.newRecordAsksRight && !dm_.HasRight(design_.rightForm, QStringLiteral("EKLE"))) {
+        TDM::Info(design_.newRefusal);
+        return;
+    }
     setMode(New);
     for (const TRecordField& field : fields_)
         if (field.clear)
@@ -231,6 +235,12 @@ void TRecordEditWindow::NewRecord() {
     TXTMODU->setText(QStringLiteral("1"));
     SabitKodu.clear();
     SetNewDefaults();
+}
+
+void TRecordEditWindow::EnterNewModeKeepingFields() {
+    setMode(New);
+    TXTID->setText(design_.newId);
+    SabitKodu.clear();
 }
 
 void TRecordEditWindow::ShowRecord(const QString& id) {
@@ -392,6 +402,7 @@ void TRecordEditWindow::SaveCommand() {
     TXTID->setText(QString::number(*saved));
     setMode(Show);
     SabitKodu.clear();
+    AfterSave(*saved);
     if (ListDataSet)
         dm_.Requery(*ListDataSet, QStringLiteral("ID"), *saved);
     if (design_.reloadAfterSave)
@@ -471,7 +482,7 @@ void TRecordEditWindow::reject() {
         if (!TDM::Confirm(design_.closeQuestion))
             return;
         const std::optional<int> id = records::keyOf(TXTID->text());
-        if (KayitModu == Edit && design_.setsLock && id)
+        if (KayitModu == Edit && (design_.setsLock || design_.closeReleasesLock) && id)
             records::runCommand([this, id] { records::setLock(dm_, design_.table, *id, 0); });
     }
     QDialog::reject();

@@ -103,6 +103,10 @@ struct TRecordDesign {
     bool checksLock = true;
     // The edit command marks the row (and a confirmed close releases it).
     bool setsLock = true;
+    // A confirmed close of an edit releases the row although the edit did not mark it.
+    bool closeReleasesLock = false;
+    // NewRecord itself asks the EKLE right (whoever calls it) and refuses without it.
+    bool newRecordAsksRight = false;
     // An edit writes a change-log row (when the AYAR switch Adisyon / LogKaydet is on).
     bool logsChanges = true;
     // After a save the row is read again; otherwise the window keeps the values as saved.
@@ -185,6 +189,11 @@ protected:
     virtual void SetNewDefaults() {}
     // Checks of the window that come before Validate.
     virtual bool PreCheck() { return true; }
+    // Runs after a save has stored the row with this ID and the window is back in mode 0, before
+    // the list is requeried and the row shown again; an error it raises leaves the row saved.
+    virtual void AfterSave(int /*id*/) {}
+    // Mode 2 with every field as it stands: a save inserts the shown values as a new row.
+    void EnterNewModeKeepingFields();
 
     // The panel "Kayıt Bilgisi" with the record information, collapsed; its header shows the
     // mode caption. The command bar holds the buttons; addCommandButton puts one before the

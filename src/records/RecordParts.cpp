@@ -4,6 +4,7 @@
 #include "core/MainForm.h"
 #include "platform/dialogs/TouchStyle.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 
@@ -44,6 +45,11 @@ void runCommand(const std::function<void()>& command) {
     } catch (const std::exception& error) {
         TfMainForm::HataAyiklaException(QString::fromUtf8(error.what()));
     }
+}
+
+void typeKey(QLineEdit* edit, const QString& caption) {
+    edit->setText(caption == u"Sil" ? edit->text().chopped(edit->text().isEmpty() ? 0 : 1)
+                                    : edit->text() + caption);
 }
 
 QPushButton* commandButton(const QString& caption, QWidget* parent) {

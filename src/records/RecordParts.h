@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class TDM;
@@ -36,6 +37,9 @@ void runCommand(const std::function<void()>& command);
 inline std::function<void()> asCommand(std::function<void()> command) {
     return [command = std::move(command)] { runCommand(command); };
 }
+
+// A keypad key typed into an edit: "Sil" removes the last character, any other key is appended.
+void typeKey(QLineEdit* edit, const QString& caption);
 
 // A touch-sized command button that never acts as the window's default button.
 QPushButton* commandButton(const QString& caption, QWidget* parent);

@@ -1,7 +1,9 @@
 #include "PrintHooks.h"
 
 #include "FCIKTI.h"
+#include "FDarYazdir.h"
 #include "platform/db/Query.h"
+#include "records/FUrunKartIsl.h"
 #include "records/RecordEditWindow.h"
 #include "records/RecordListWindow.h"
 
@@ -15,5 +17,12 @@ void InstallPrintHooks(TDM& dm) {
             .name = reportnames::find(list.reportName).listDataSet, .data = &list.query, .view = &list.view}};
         request.parent = list.parent;
         TFCIKTI::PrintCommand(dm, request);
+    };
+    // The product card's text goes to a print window of its own, shown without waiting.
+    TfUrunKartIsl::TextWindow = [](const QList<TCardTextLine>& lines, QWidget* parent) {
+        auto* window = new TFDarYazdir(parent);
+        for (const TCardTextLine& line : lines)
+            AppendRichLine(window->RE, line.text, line.bold ? TFontStyles(TFontStyle::Bold) : TFontStyles());
+        window->show();
     };
 }

@@ -17,6 +17,7 @@ class ReportPreview : public QDialog {
 public:
     ReportPreview(PreparedReport report, QStringList printers, QWidget* parent = nullptr);
 
+    const PreparedReport& report() const { return report_; }
     int currentPage() const { return page_; }
     double zoom() const { return zoom_; }
     const QImage& shownImage() const { return shown_; }
