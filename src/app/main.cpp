@@ -8,6 +8,7 @@
 #include "records/FMusteriListe.h"
 #include "records/FSatistaUrunler.h"
 #include "records/FUrunFiyatDegis.h"
+#include "records/FUrunKartListe.h"
 #include "reports/FLogListe.h"
 #include "reports/FRaporlar.h"
 #include "reports/PrintHooks.h"
@@ -30,6 +31,8 @@ void connectRecordWindows(TDM& dm) {
                    [](TDM& dm, QWidget* parent) { TFLogListe::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFRaporlar"),
                    [](TDM& dm, QWidget* parent) { TFRaporlar::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TfUrunKartListe"),
+                   [](TDM& dm, QWidget* parent) { TfUrunKartListe::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFSatistaUrunler"),
                    [](TDM& dm, QWidget* parent) { TFSatistaUrunler::Open(dm, parent); });
     TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {

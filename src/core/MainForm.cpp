@@ -161,7 +161,7 @@ void TfMainForm::buildMenu() {
     addCommand(sistem, QStringLiteral("Departman Tanımları"), right("Tanimlar", "LISTE"),
                registered(dm_, this, QStringLiteral("TFMasaSalonList")));
     addCommand(tanimlar, QStringLiteral("Ürün Grup Özellik Tanımları"), right("Urun", "LISTE"),
-               awaits("TfUrunKartListe"));
+               registered(dm_, this, QStringLiteral("TfUrunKartListe")));
 
     Kasiyer1 = menuBar()->addMenu(QStringLiteral("Kasiyer"));
     Kasiyer1->setObjectName(QStringLiteral("Kasiyer1"));

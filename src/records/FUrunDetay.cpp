@@ -43,7 +43,7 @@ QList<grid::Column> movementColumns() {
             .field = QLatin1String(field), .width = 110, .format = format, .summary = summary};
     };
     return {text("ID", 80),
-            {.field = QStringLiteral("TARIH"), .width = 150, .format = Format::DateTime},
+            {.field = QStringLiteral("TARIH"), .width = 170, .format = Format::DateTime},
             text("SAAT", 80),
             text("NO"),
             text("ISLEMTURU", 120),

@@ -1,0 +1,66 @@
+#include "UrunListesiSorgu.h"
+
+#include "core/DMUnit.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString Products =
+    QStringLiteral("SELECT URUN.*, (SELECT ADI FROM UGRUP WHERE KODU = URUN.GRUP) AS GRUPADI FROM URUN");
+
+// The sort column is one of the fixed choices, never a typed text.
+QString orderBy(const QString& column) {
+    if (!TUrunListesiSorgu::SortColumns().contains(column))
+        throw std::invalid_argument("Geçersiz sıralama alanı: " + column.toStdString());
+    return QStringLiteral(" ORDER BY %1 ASC, ID ASC").arg(column);
+}
+
+void openList(db::Query& list, const QString& sql, const db::Values& params = {}) {
+    list.close();
+    list.setSql(sql);
+    list.setParams(params);
+    list.open();
+}
+
+} // namespace
+
+const QStringList& TUrunListesiSorgu::SortColumns() {
+    static const QStringList columns = {QStringLiteral("KODU"), QStringLiteral("ADI"),
+                                        QStringLiteral("GRUP")};
+    return columns;
+}
+
+void TUrunListesiSorgu::ByGroup(db::Query& list) {
+    openList(list,
+             QStringLiteral("SELECT U.*, G.ADI AS GRUPADI FROM URUN U LEFT JOIN UGRUP G ON U.GRUP = G.KODU "
+                            "ORDER BY U.GRUP, U.KODU ASC, U.ID ASC"));
+}
+
+void TUrunListesiSorgu::All(db::Query& list, const QString& sortColumn) {
+    openList(list, Products + orderBy(sortColumn));
+}
+
+void TUrunListesiSorgu::Search(db::Query& list, const QString& kodu, const QString& adi,
+                               const QString& sortColumn) {
+    QString where = QStringLiteral(" WHERE 1=1");
+    db::Values params;
+    if (!adi.isEmpty()) {
+        where += QStringLiteral(" AND (ADI ILIKE :ADI ESCAPE '')");
+        params.append(u'%' + adi + u'%');
+    }
+    if (!kodu.isEmpty()) {
+        where += QStringLiteral(" AND (KODU ILIKE :KODU ESCAPE '')");
+        params.append(u'%' + kodu + u'%');
+    }
+    openList(list, Products + where + orderBy(sortColumn), params);
+}
+
+void TUrunListesiSorgu::Delete(TDM& dm, const QString& id, const QString& kodu) {
+    db::Transaction work(dm.Conn);
+    dm.DeleteWithLog(QStringLiteral("RECETE"), QStringLiteral("URUNKODU"), dm.UserStamp, kodu);
+    dm.DeleteWithLog(QStringLiteral("URUN"), QStringLiteral("ID"), dm.UserStamp, id);
+    work.commit();
+}
