@@ -5,6 +5,7 @@
 #include "core/DMUnit.h"
 #include "core/TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/TouchStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,6 +228,12 @@ TfUrunKartIsl::TfUrunKartIsl(TDM& dm, QWidget* parent)
 }
 
 void TfUrunKartIsl::layOut() {
+    // Touch-sized: the controls take the window's large font and room for a finger.
+    setFont(dialogs::touch::font(12));
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             TXTKODU, TXTADI, TXTEKKOD, TXTTURU, TXTKDV, TXTFIYAT, TXTGRUP, TXTGRUPADI, TXTBIRIM, TXTCDEPART,
+             TXTCDEPARTADI, TXTINDGRUP, TXTBARKOD, TXTSIRA, TXTGGRUP, TXTGGRUPADI, TXTYAZICI})
+        control->setMinimumHeight(36);
     auto* form = new QGridLayout;
     int row = 0;
     const auto add = [this, form](int r, int column, const QString& caption, QWidget* control, int span = 1) {
@@ -298,7 +305,7 @@ void TfUrunKartIsl::layOut() {
         setTabOrder(previous, next);
         previous = next;
     }
-    resize(940, 620);
+    resize(960, sizeHint().height());
 }
 
 TRecordField TfUrunKartIsl::kept(const QString& column, const db::Value& fresh) {

@@ -2,6 +2,7 @@
 
 #include "core/PrintHook.h"
 #include "platform/ini/Home.h"
+#include "records/FUrunKartIsl.h"
 #include "records/RecordEditWindow.h"
 #include "records/RecordListWindow.h"
 #include "records/RecordsFixture.h"
@@ -30,6 +31,7 @@ protected:
 
     void TearDown() override {
         TRecordListWindow::PrintChooser = nullptr;
+        TfUrunKartIsl::TextWindow = nullptr;
         SetPrintLayout(nullptr);
     }
 

@@ -1,4 +1,9 @@
+#include "core/DMUnit.h"
+#include "core/PrintHook.h"
+#include "records/FUrunKartIsl.h"
+#include "records/RecordListWindow.h"
 #include "reports/FDarYazdir.h"
+#include "reports/PrintHooks.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -40,4 +45,27 @@ TEST(TextPrint, StyledLinesShowInTheirStylesAndPrintAsPlainLines) {
     window->bkapat->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST(TextPrint, TheProductCardTextOpensAWindowWithoutWaiting) {
+    TDM dm;
+    InstallPrintHooks(dm);
+    QWidget card;
+    TfUrunKartIsl::TextWindow(
+        {{QStringLiteral("--- Ürün Kartı ---"), true}, {QStringLiteral("Ürün Kodu: P1")}}, &card);
+    // A child of the card, so that it takes input while the card is shown modally.
+    auto* window = card.findChild<TFDarYazdir*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->Lines(),
+              QStringList({QStringLiteral("--- Ürün Kartı ---"), QStringLiteral("Ürün Kodu: P1")}));
+    const auto weight = [window](int line) {
+        return window->RE->document()->findBlockByNumber(line).begin().fragment().charFormat().fontWeight();
+    };
+    EXPECT_EQ(weight(0), QFont::Bold);
+    EXPECT_EQ(weight(1), QFont::Normal);
+    TfUrunKartIsl::TextWindow = nullptr;
+    TRecordListWindow::PrintChooser = nullptr;
+    SetPrintLayout(nullptr);
 }
