@@ -1,5 +1,7 @@
 #include "FUrunGrupIsl.h"
 
+#include "platform/dialogs/TouchStyle.h"
+
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -45,6 +47,11 @@ TfUrunGrupIsl::TfUrunGrupIsl(TDM& dm, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kodu :"), TXTKODU);
     form->addRow(QStringLiteral("Adı :"), TXTADI);
+    // Large enough to be tapped.
+    for (QLineEdit* edit : {TXTKODU, TXTADI}) {
+        edit->setFont(dialogs::touch::font(12, true));
+        edit->setMinimumHeight(dialogs::touch::ButtonHeight);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(recordPanel());

@@ -205,7 +205,7 @@ TfUrunKartListe::TfUrunKartListe(TDM& dm, QWidget* parent)
     layout->addLayout(commands);
     layout->addWidget(GRID, 1);
     layout->addLayout(closing);
-    resize(1200, 760);
+    resize(1000, 720);
 }
 
 void TfUrunKartListe::Open(TDM& dm, QWidget* parent) {

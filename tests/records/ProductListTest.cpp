@@ -265,3 +265,19 @@ TEST_F(ProductList, ShowRefreshesTheCostBeforeTheCardOpens) {
     });
     list->ShowCommand();
 }
+
+TEST_F(ProductList, F2OpensAnEmptyCard) {
+    grant(QStringLiteral("Urun"), {QStringLiteral("EKLE")});
+    const auto list = openList();
+    list->show();
+    ScriptedDialogs script;
+    script.expectModal([](QDialog& dialog) {
+        auto& card = static_cast<TfUrunKartIsl&>(dialog);
+        EXPECT_EQ(card.KayitModu, TRecordEditWindow::New);
+        EXPECT_TRUE(card.TXTADI->text().isEmpty());
+        card.reject();
+    });
+    script.expectConfirm(true); // leaving the new product unsaved
+    QTest::keyClick(list->txtAdi, Qt::Key_F2);
+    EXPECT_EQ(script.shown().size(), 2u);
+}
