@@ -249,3 +249,29 @@ BEGIN
     UPDATE A_Adisyon SET INDORAN = 0, INDTOPLAM = p_tutar WHERE ID = p_adisyonid;
 END;
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Department sales and cost reports.
+-- ---------------------------------------------------------------------------------------------
+
+-- The departments a bill's DEPKODU names, with the package sale (20) and the quick sale (22) under
+-- their own names when DEPARTMAN holds no row of that code, so each code has one name.
+CREATE OR REPLACE VIEW DepartmanAdlari AS
+SELECT KODU, ADI, ADISYON FROM DEPARTMAN
+UNION ALL
+SELECT v.KODU, v.ADI, 1
+FROM (VALUES ('20', 'Paket Satis'), ('22', 'Hizli Satis')) AS v(KODU, ADI)
+WHERE NOT EXISTS (SELECT 1 FROM DEPARTMAN d WHERE d.KODU = v.KODU);
+
+-- Products sold per business day and department: the quantities and amounts of the lines of
+-- closed bills, summed exactly. PTARIH is the bill's business date, so a condition on it reads
+-- only that day's bills through their index.
+CREATE OR REPLACE VIEW TarihliDepartmanliUrunSatis AS
+SELECT A.PTARIH, D.ADI AS DEPARTMAN, S.URUNKODU, U.ADI AS URUNADI, SUM(S.ADET) AS SATISADETI,
+       SUM(S.TUTAR) AS SATISTUTARI
+FROM A_Adisyon A
+JOIN A_AdsSatir S ON S.FISID = A.ID
+LEFT JOIN DepartmanAdlari D ON D.KODU = A.DEPKODU
+LEFT JOIN URUN U ON U.KODU = S.URUNKODU
+WHERE A.KSAATI IS NOT NULL
+GROUP BY A.PTARIH, D.ADI, S.URUNKODU, U.ADI;

@@ -9,8 +9,12 @@
 #include "records/FSatistaUrunler.h"
 #include "records/FUrunFiyatDegis.h"
 #include "records/FUrunKartListe.h"
+#include "reports/FDurum.h"
+#include "reports/FIadeRap.h"
 #include "reports/FLogListe.h"
 #include "reports/FRaporlar.h"
+#include "reports/FSecimliRapor.h"
+#include "reports/FUrun_Top_Mal.h"
 #include "reports/PrintHooks.h"
 
 #include <QLibraryInfo>
@@ -35,6 +39,17 @@ void connectRecordWindows(TDM& dm) {
                    [](TDM& dm, QWidget* parent) { TfUrunKartListe::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFSatistaUrunler"),
                    [](TDM& dm, QWidget* parent) { TFSatistaUrunler::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFUrun_Top_Mal"),
+                   [](TDM& dm, QWidget* parent) { TFUrun_Top_Mal::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFIadeRap"),
+                   [](TDM& dm, QWidget* parent) { TFIadeRap::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFSecimliRapor.Departman"), [](TDM& dm, QWidget* parent) {
+        TFSecimliRapor::Open(dm, TFSecimliRapor::DepartmanGunluk, parent);
+    });
+    RegisterWindow(QStringLiteral("TFSecimliRapor.Detay"), [](TDM& dm, QWidget* parent) {
+        TFSecimliRapor::Open(dm, TFSecimliRapor::DetayliSatis, parent);
+    });
+    RegisterWindow(QStringLiteral("TFDurum"), [](TDM& dm, QWidget* parent) { TFDurum::Open(dm, parent); });
     TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
         if (const auto chosen = TFMusteriListe::ChooseForBill(dm, adisyonId, &window))
             window.SetCustomer(chosen->Kodu);

@@ -2,6 +2,7 @@
 
 #include "AdisyonListesiSorgu.h"
 #include "DMUnit.h"
+#include "InvoicedOnly.h"
 #include "PosOdeme.h"
 #include "PrintHook.h"
 #include "TouchParts.h"
@@ -14,7 +15,6 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -155,9 +155,7 @@ TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     , dm_(dm)
     , bilgiler_(bilgiler) {
     setWindowTitle(QStringLiteral("Fiş Listesi"));
-    if (dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0")) ==
-        u"1")
-        InvoicedFilter = Invoiced;
+    new TInvoicedOnly(dm_, *this, [](bool limited) { InvoicedFilter = limited ? Invoiced : QString(); });
 
     T1 = buildListPage();
     T2 = buildLinesPage();
@@ -169,7 +167,6 @@ TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(PC);
     setMinimumSize(800, 600);
-    qApp->installEventFilter(this);
 }
 
 QWidget* TFAcikAdisyonlar::buildListPage() {
@@ -298,27 +295,6 @@ void TFAcikAdisyonlar::done(int result) {
     QAdsAcik.close();
     QAdsAcikDetay.close();
     QDialog::done(result);
-}
-
-bool TFAcikAdisyonlar::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
-        applyShift(static_cast<const QKeyEvent&>(*event));
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFAcikAdisyonlar::applyShift(const QKeyEvent& event) {
-    const KeySeen seen{int(event.type()), event.key(), int(event.modifiers()), event.timestamp()};
-    if (seen == lastKey_)
-        return;
-    lastKey_ = seen;
-    // A press with Shift lifts the invoiced-only limit for the queries run while it is held, a
-    // release without Shift restores it; the setting is read again each time.
-    const bool shiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
-    const bool press = event.type() == QEvent::KeyPress;
-    if (press == shiftHeld && dm_.GetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"),
-                                             QStringLiteral("0")) == u"1")
-        InvoicedFilter = shiftHeld ? QString() : Invoiced;
 }
 
 int TFAcikAdisyonlar::currentBillId() const {

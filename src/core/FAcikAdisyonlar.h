@@ -6,7 +6,6 @@
 
 class QButtonGroup;
 class QDateEdit;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -78,16 +77,12 @@ public:
     static inline const QString LayoutFile = QStringLiteral("AcikAdsListe.grid");
 
 protected:
-    // Key preview: every key press and release anywhere in the window passes here first.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
     QWidget* buildListPage();
     QWidget* buildLinesPage();
     void buildGridMenu();
-    // Sets the invoiced-only condition from the setting and the state of the Shift key.
-    void applyShift(const QKeyEvent& event);
     int currentBillId() const;
     QString currentText(const QString& field) const;
     bool deletionNeedsPassword(int adisyonId);
@@ -96,12 +91,4 @@ private:
     const TBilgiler& bilgiler_;
     QButtonGroup* lineMode_;
     int detailBillId_ = 0;
-    // The last key event seen, so that one passed on to the parents of its widget counts once.
-    struct KeySeen {
-        int type = 0;
-        int key = 0;
-        int modifiers = 0;
-        quint64 timestamp = 0;
-        bool operator==(const KeySeen&) const = default;
-    } lastKey_;
 };

@@ -137,7 +137,8 @@ void TfMainForm::buildCommandBar() {
     commandLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, Pln_Yan);
     commandLayout_->setContentsMargins(0, 0, 0, 0);
     btnKapat = addButton(QStringLiteral("Terk"), TGuard::none(), [this] { btnKapatClick(); });
-    btnDurum = addButton(QStringLiteral("Durum"), TGuard::cash(), awaits("TFDurum"));
+    btnDurum =
+        addButton(QStringLiteral("Durum"), TGuard::cash(), registered(dm_, this, QStringLiteral("TFDurum")));
     btnPosOdemeIste =
         addButton(QStringLiteral("Pos Ödeme İste"), TGuard::none(), [this] { BtnPavoMasaOdemeAlClick(); });
     btnFisListesi =
@@ -176,12 +177,13 @@ void TfMainForm::buildMenu() {
     addCommand(Kasiyer1, QStringLiteral("Kapalı Fiş Değişikliği"), none, awaits("TfFisListe"));
     QMenu* raporlar = Kasiyer1->addMenu(QStringLiteral("Raporlar"));
     addCommand(raporlar, QStringLiteral("Detaylı Ürün Satış Analizi  (Adisyon)"), none,
-               awaits("TFSecimliRapor"));
+               registered(dm_, this, QStringLiteral("TFSecimliRapor.Detay")));
     addCommand(raporlar, QStringLiteral("Departman Günlük Toplamli Ürün Satıcı ( Adisyon)"), none,
-               awaits("TFSecimliRapor"));
+               registered(dm_, this, QStringLiteral("TFSecimliRapor.Departman")));
     addCommand(raporlar, QStringLiteral("Gün Bazında Ürün Satış ve Maliyet Toplamları"),
-               right("Rapor", "RAPOR"), awaits("TFUrun_Top_Mal"));
-    addCommand(raporlar, QStringLiteral("Silinen Fişler"), admin, awaits("TFIadeRap"));
+               right("Rapor", "RAPOR"), registered(dm_, this, QStringLiteral("TFUrun_Top_Mal")));
+    addCommand(raporlar, QStringLiteral("Silinen Fişler"), admin,
+               registered(dm_, this, QStringLiteral("TFIadeRap")));
     addCommand(raporlar, QStringLiteral("Seçimli Rapor Fiş Kasa Hareketleri"), none,
                awaits("TFKasaAylikRapor"));
     addCommand(raporlar, QStringLiteral("Seçimli Ürün Raporları"), right("Rapor", "RAPOR"),

@@ -1,5 +1,6 @@
 #include "FLogListe.h"
 
+#include "ReportParts.h"
 #include "core/DMUnit.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -42,14 +43,6 @@ QList<grid::Column> logColumns() {
             {.field = QStringLiteral("DEGISIKLIK"), .width = 320}};
 }
 
-QDateEdit* datePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(QDate::currentDate(), parent);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setFont(dialogs::touch::font(12));
-    return picker;
-}
-
 QLineEdit* searchField(QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setFont(dialogs::touch::font(12));
@@ -69,8 +62,8 @@ TFLogListe::TFLogListe(TDM& dm, QWidget* parent)
     , Edit1(searchField(this))
     , BtnGoster(records::commandButton(QStringLiteral("Tüm &Liste"), this))
     , BtnTarih(records::commandButton(QStringLiteral("Tarih Aralığı"), this))
-    , DBAS(datePicker(this))
-    , DSON(datePicker(this))
+    , DBAS(reports::datePicker(this))
+    , DSON(reports::datePicker(this))
     , BTNEXCEL(records::commandButton(QStringLiteral("Ecxel Aktar"), this))
     , BtnYazdir(records::commandButton(QStringLiteral("Yazdır"), this))
     , BtnKapat(records::commandButton(QStringLiteral("Kapat"), this)) {

@@ -1,6 +1,7 @@
 #include "FRaporlar.h"
 
 #include "OzelRapor.h"
+#include "ReportParts.h"
 #include "core/DMUnit.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -53,14 +54,6 @@ int displayChars(const db::DataSet& rows, int field) {
     return qMin(longest, MaxDisplayChars);
 }
 
-QDateEdit* datePicker(QWidget* parent) {
-    auto* picker = new QDateEdit(QDate::currentDate(), parent);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setFont(dialogs::touch::font(12));
-    return picker;
-}
-
 } // namespace
 
 TFRaporlar::TFRaporlar(TDM& dm, QWidget* parent)
@@ -69,8 +62,8 @@ TFRaporlar::TFRaporlar(TDM& dm, QWidget* parent)
     , lblBaslik(new QLabel(this))
     , cxGrid(new grid::GridView(this))
     , PFiltre(new QWidget(this))
-    , DBAS(datePicker(PFiltre))
-    , DSON(datePicker(PFiltre))
+    , DBAS(reports::datePicker(PFiltre))
+    , DSON(reports::datePicker(PFiltre))
     , btnUygula(records::commandButton(QStringLiteral("Uygula"), PFiltre))
     , btnTumListe(records::commandButton(QStringLiteral("Tüm liste"), PFiltre))
     , PBekleme(new QLabel(QStringLiteral("Sorgulaniyor. Lutfen bekleyin"), this))
