@@ -4,6 +4,7 @@
 #include "core/LinePriceChange.h"
 #include "core/MainForm.h"
 #include "core/WindowRegistry.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "records/FMasaSalonList.h"
 #include "records/FMusteriListe.h"
 #include "records/FSatistaUrunler.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     TTezgoApplication app(argc, argv);
+    dialogs::screen::boundEveryWindow(app);
     QApplication::setApplicationName(QStringLiteral("tezgo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvalis Tezgo 2025"));
     // Turkish numbers and texts everywhere; dates are written "dd.MM.yyyy" by the program itself.

@@ -4,6 +4,7 @@
 #include "TouchParts.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/CellDelegate.h"
 #include "platform/grid/GridModel.h"
@@ -156,8 +157,7 @@ TFAyarlar::TFAyarlar(TDM& dm, QWidget* parent)
     layout->addWidget(Grid, 1);
     layout->addLayout(newRowLayout);
     layout->addWidget(btnKapat, 0, Qt::AlignRight);
-    resize(920, 640);
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this, {920, 640});
 }
 
 void TFAyarlar::Open(TDM& dm) {

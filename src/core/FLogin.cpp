@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "TouchParts.h"
 #include "platform/db/DbError.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QGridLayout>
@@ -62,7 +63,7 @@ TFLogin::TFLogin(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(touchparts::titlePanel(QStringLiteral("Korvalis Tezgo 2025"), this));
     layout->addLayout(body);
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this);
 }
 
 bool TFLogin::ConnectAndFill() {

@@ -6,6 +6,7 @@
 #include "PrintHook.h"
 #include "TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
@@ -165,8 +166,7 @@ void TFOdemeAl::buildWindow() {
     layout->addLayout(body, 1);
     layout->addWidget(buildCustomerArea());
     // Touch-sized: never smaller than what its controls need.
-    resize(sizeHint().expandedTo(QSize(1000, 720)));
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this, {907, 572});
 
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnIndirIptalEt, &QPushButton::clicked, this, &TFOdemeAl::IndirimIptalClick);

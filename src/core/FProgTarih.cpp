@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "TouchParts.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QDateEdit>
@@ -59,7 +60,7 @@ TFProgTarih::TFProgTarih(TDM& dm, QWidget* parent)
     layout->addLayout(row);
     layout->addLayout(buttons);
     layout->addWidget(warning);
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this);
     DateTimePicker1->setFocus();
 }
 

@@ -1,6 +1,7 @@
 #include "FSifreGir.h"
 
 #include "TouchParts.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,6 @@ TFSifreGir::TFSifreGir(QWidget* parent)
     layout->addWidget(txtPass);
     layout->addLayout(buttons);
     setMinimumWidth(360);
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this);
     txtPass->setFocus();
 }

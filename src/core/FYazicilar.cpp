@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "TouchParts.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
@@ -38,7 +39,7 @@ TFYazicilar::TFYazicilar(TDM& dm, QWidget* parent)
     layout->addWidget(Grid, 1);
     layout->addWidget(btnKapat, 0, Qt::AlignRight);
     setMinimumSize(480, 360);
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this);
 }
 
 TFYazicilar::~TFYazicilar() {

@@ -3,6 +3,7 @@
 #include "DMUnit.h"
 #include "OkcThread.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QEventLoop>
@@ -282,5 +283,5 @@ TCihazSecimFormu::TCihazSecimFormu(const QList<Device>& devices, QWidget* parent
         });
         Buttons.append(button);
     }
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this);
 }

@@ -4,6 +4,7 @@
 #include "core/MainForm.h"
 #include "core/TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QDebug>
@@ -97,7 +98,7 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     connect(btnUrunFiyat, &QPushButton::clicked, this, &TFUrunFiyatDegis::UrunFiyatGosterClick);
     connect(btnKaydet, &QPushButton::clicked, this, &TFUrunFiyatDegis::KaydetClick);
     connect(btnIptal, &QPushButton::clicked, this, &QDialog::reject);
-    dialogs::touch::centreOnScreen(*this);
+    dialogs::screen::fit(*this);
 }
 
 void TFUrunFiyatDegis::Open(TDM& dm, const TBilgiler& bilgiler, int satirId) {

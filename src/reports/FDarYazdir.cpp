@@ -33,7 +33,6 @@ TFDarYazdir::TFDarYazdir(QWidget* parent)
     setWindowTitle(QStringLiteral("Seçimli Raporlar"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    pnlCapt->setFixedHeight(44);
     auto* header = new QHBoxLayout(pnlCapt);
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(btnYazdir);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QScreen>
 
 namespace dialogs::touch {
 
@@ -21,17 +20,6 @@ QPushButton* resultButton(QDialog& dialog, const QString& text, int result) {
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return button;
-}
-
-void centreOnScreen(QWidget& window) {
-    const QWidget* active = QApplication::activeWindow();
-    const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window.adjustSize();
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
 }
 
 } // namespace dialogs::touch

@@ -6,6 +6,7 @@
 #include "FYaziciSec.h"
 #include "InputWindow.h"
 #include "MessageWindow.h"
+#include "ScreenFit.h"
 #include "TouchStyle.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ QWidget* frontWindow() {
 }
 
 int showCentred(QDialog& dialog) {
-    touch::centreOnScreen(dialog);
+    screen::fit(dialog);
     return dialog.exec();
 }
 

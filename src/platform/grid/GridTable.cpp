@@ -41,4 +41,9 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+void GridTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    emit viewportResized();
+}
+
 } // namespace grid

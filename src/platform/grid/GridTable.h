@@ -25,8 +25,12 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+signals:
+    void viewportResized();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     IncrementalSearch search_;

@@ -1,6 +1,7 @@
 #include "GridView.h"
 
 #include "CellDelegate.h"
+#include "ColumnFit.h"
 #include "FilterHeader.h"
 #include "FooterBar.h"
 #include "GridTable.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace grid {
 
@@ -42,6 +44,14 @@ const QString WidthKey = QStringLiteral("genislik");
 const QString VisibleKey = QStringLiteral("gorunur");
 const QString SortKey = QStringLiteral("siralama");
 const QString DescendingKey = QStringLiteral("azalan");
+
+// Typical content is read from the first rows; one long text does not make its column take the grid.
+constexpr int MeasuredRows = 50;
+constexpr int MaxContentWidth = 360;
+// The header's padding and border (see sectionStyle) and the room of its sort arrow.
+constexpr int CaptionPadding = 2 * 6 + 1;
+constexpr int SortArrowWidth = 14;
+constexpr int CellPadding = 12;
 
 } // namespace
 
@@ -97,6 +107,12 @@ GridView::GridView(QWidget* parent)
     connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, header_, &FilterHeader::placeEditors);
     connect(&controller(), &GridController::filterChanged, this, &GridView::showFilterInRow);
     connect(&controller(), &GridController::rowsReset, this, &GridView::refreshFooter);
+    connect(&controller(), &GridController::rowsReset, this, &GridView::fitColumns);
+    connect(table_, &GridTable::viewportResized, this, &GridView::fitColumns);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int width) {
+        if (!fitting_ && logical < model_->columnCount())
+            model_->column(logical).width = width;
+    });
     connect(&controller(), &GridController::rowChanged, this, &GridView::refreshFooter);
 
     auto* body = new QWidget(this);
@@ -121,6 +137,7 @@ void GridView::setColumns(const QList<Column>& columns) {
         header_->resizeSection(i, columns[i].width);
         header_->setSectionHidden(i, !columns[i].visible);
     }
+    fitColumns();
     header_->placeEditors();
     footer_->setVisible(std::any_of(columns.begin(), columns.end(),
                                     [](const Column& c) { return c.summary != Summary::None; }));
@@ -303,6 +320,47 @@ void GridView::refreshFooter() {
     footer_->setTexts(texts, alignments);
 }
 
+int GridView::captionWidth(int logical) const {
+    const int arrow = header_->isSortIndicatorShown() ? SortArrowWidth : 0;
+    return header_->fontMetrics().horizontalAdvance(columns()[logical].title()) + CaptionPadding + arrow;
+}
+
+int GridView::contentWidth(int logical) const {
+    const QFontMetrics metrics(table_->font());
+    int widest = 0;
+    for (int row = 0; row < std::min(model_->rowCount(), MeasuredRows); ++row)
+        widest = std::max(
+            widest, metrics.horizontalAdvance(model_->index(row, logical).data(Qt::DisplayRole).toString()));
+    return std::min(widest + CellPadding, MaxContentWidth);
+}
+
+void GridView::fitColumns() {
+    QList<int> shown;
+    QList<ColumnNeed> needs;
+    for (int visual = 0; visual < header_->count(); ++visual) {
+        const int logical = header_->logicalIndex(visual);
+        if (logical >= columns().size() || header_->isSectionHidden(logical))
+            continue;
+        shown.append(logical);
+        needs.append({captionWidth(logical), std::max(columns()[logical].width, contentWidth(logical))});
+    }
+    // A grid not yet on screen has no room of its own yet: it is fitted when it is shown. The room
+    // of a vertical scroll bar that more rows may bring is kept free, so that it never hides a column.
+    int room = std::numeric_limits<int>::max();
+    if (table_->isVisible()) {
+        const QScrollBar* bar = table_->verticalScrollBar();
+        const bool mayAppear =
+            !bar->isVisible() && table_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        room = table_->viewport()->width() - (mayAppear ? bar->sizeHint().width() : 0);
+    }
+    const QList<int> widths = fitColumnWidths(needs, room);
+    fitting_ = true;
+    for (int i = 0; i < shown.size(); ++i)
+        header_->resizeSection(shown[i], widths[i]);
+    fitting_ = false;
+    header_->placeEditors();
+}
+
 void GridView::showColumnMenu(const QPoint& pos) {
     QMenu menu(this);
     for (int visual = 0; visual < header_->count(); ++visual) {
@@ -343,6 +401,7 @@ void GridView::applyLayout(const QJsonObject& layout) {
             header_->resizeSection(logical, width);
         header_->setSectionHidden(logical, !stored.value(VisibleKey).toBool(true));
     }
+    fitColumns();
     const QJsonObject sort = layout.value(SortKey).toObject();
     sortBy(sort.value(FieldKey).toString(),
            sort.value(DescendingKey).toBool() ? Qt::DescendingOrder : Qt::AscendingOrder);

@@ -73,6 +73,10 @@ private:
     void refreshFooter();
     void showColumnMenu(const QPoint& pos);
     void runGuarded(const std::function<void()>& action);
+    // Gives the shown columns the width their caption and typical content need, within the room.
+    void fitColumns();
+    int captionWidth(int logical) const;
+    int contentWidth(int logical) const;
 
     GridModel* model_;
     GridTable* table_;
@@ -81,6 +85,7 @@ private:
     FooterBar* footer_;
     bool sortingEnabled_ = true;
     bool typingInFilterRow_ = false;
+    bool fitting_ = false;
     int rowHeight_ = 35;
 };
 

@@ -94,14 +94,20 @@ ReportDesigner::ReportDesigner(ReportEngine& engine, QStringList printers, QWidg
     refresh();
 }
 
+// Two rows, so that every command stays in view on a 1024 px screen: what the layout is made of
+// above, what is done with it below.
 QWidget* ReportDesigner::buildToolBar() {
     auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [this, layout](const QString& text, auto slot) {
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* making = new QHBoxLayout;
+    auto* doing = new QHBoxLayout;
+    rows->addLayout(making);
+    rows->addLayout(doing);
+    const auto add = [this](QHBoxLayout* row, const QString& text, auto slot) {
         QPushButton* b = commandButton(this, text);
         connect(b, &QPushButton::clicked, this, slot);
-        layout->addWidget(b);
+        row->addWidget(b);
     };
     newBandKind_ = new QComboBox(bar);
     newBandKind_->setMinimumHeight(dialogs::touch::ButtonHeight);
@@ -111,19 +117,19 @@ QWidget* ReportDesigner::buildToolBar() {
     newBandKind_->setCurrentIndex(
         int(std::find(std::begin(AllBandKinds), std::end(AllBandKinds), BandKind::MasterData) -
             std::begin(AllBandKinds)));
-    layout->addWidget(newBandKind_);
-    add(QStringLiteral("Bant Ekle"), [this] { addBand(AllBandKinds[newBandKind_->currentIndex()]); });
-    layout->addSpacing(12);
+    making->addWidget(newBandKind_);
+    add(making, QStringLiteral("Bant Ekle"), [this] { addBand(AllBandKinds[newBandKind_->currentIndex()]); });
+    making->addSpacing(12);
     for (ObjectKind k : AllObjectKinds)
-        add(objectKindTitle(k), [this, k] { addObject(k); });
-    layout->addSpacing(12);
-    add(QStringLiteral("Sil"), [this] { removeSelected(); });
-    add(QStringLiteral("Yukarı"), [this] { moveSelectedBand(-1); });
-    add(QStringLiteral("Aşağı"), [this] { moveSelectedBand(1); });
-    layout->addStretch();
-    add(QStringLiteral("Ön İzleme"), [this] { previewLayout(); });
-    add(QStringLiteral("Kaydet"), [this] { save(); });
-    add(QStringLiteral("Kapat"), [this] { reject(); });
+        add(making, objectKindTitle(k), [this, k] { addObject(k); });
+    making->addStretch();
+    add(doing, QStringLiteral("Sil"), [this] { removeSelected(); });
+    add(doing, QStringLiteral("Yukarı"), [this] { moveSelectedBand(-1); });
+    add(doing, QStringLiteral("Aşağı"), [this] { moveSelectedBand(1); });
+    doing->addStretch();
+    add(doing, QStringLiteral("Ön İzleme"), [this] { previewLayout(); });
+    add(doing, QStringLiteral("Kaydet"), [this] { save(); });
+    add(doing, QStringLiteral("Kapat"), [this] { reject(); });
     return bar;
 }
 

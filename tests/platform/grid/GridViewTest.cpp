@@ -1,6 +1,7 @@
 #include "platform/grid/GridView.h"
 
 #include "ProductRows.h"
+#include "platform/grid/ColumnFit.h"
 #include "platform/grid/GridError.h"
 #include "platform/ini/Home.h"
 
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <numeric>
 
 using namespace grid;
 
@@ -284,4 +286,29 @@ TEST_F(Grid, InsertAndCtrlDeleteKeysWhereTheWindowAllowsThem) {
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT count(*) FROM urun_t WHERE KODU = 'K2'"))->value(0, 0).toInt(),
               0);
     EXPECT_EQ(view.recordCount(), 5);
+}
+
+TEST(ColumnFit, ColumnsGiveUpTheirExtraInProportionButNeverTheirCaption) {
+    struct Case {
+        const char* what;
+        QList<ColumnNeed> columns;
+        int room;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {"room for all", {{50, 100}, {60, 80}}, 400, {100, 80}},
+        {"caption wider than the design", {{120, 100}}, 400, {120}},
+        {"extra given up in proportion", {{50, 150}, {50, 100}}, 200, {117, 83}},
+        {"captions alone too wide: at their least, the grid scrolls",
+         {{150, 200}, {150, 160}},
+         200,
+         {150, 150}},
+    };
+    for (const Case& c : cases) {
+        const QList<int> widths = fitColumnWidths(c.columns, c.room);
+        EXPECT_EQ(widths, c.widths) << c.what;
+        if (std::accumulate(c.columns.begin(), c.columns.end(), 0,
+                            [](int sum, const ColumnNeed& n) { return sum + n.least; }) <= c.room)
+            EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), c.room) << c.what;
+    }
 }

@@ -1,0 +1,293 @@
+// Every top-level window of the program, opened on the screen of this process (1024×768 up to
+// 1920×1080): its frame lies on the screen, every enabled button is whole on screen with its caption
+// readable, and every grid shows its column captions whole.
+//
+// A new window adds one row to Windows: its name and how the program opens it. A window the program
+// opens modally is caught by the dialog script; any other is handed to check().
+#include "platform/dialogs/ScreenFit.h"
+
+#include "core/FAcikAdisyonlar.h"
+#include "core/FAyarlar.h"
+#include "core/FLogin.h"
+#include "core/FOdemeAl.h"
+#include "core/FProgTarih.h"
+#include "core/FSifreGir.h"
+#include "core/FYazicilar.h"
+#include "core/MainForm.h"
+#include "core/PosOdeme.h"
+#include "platform/dialogs/ConfirmWindow.h"
+#include "platform/dialogs/CountdownWindow.h"
+#include "platform/dialogs/FTelCari.h"
+#include "platform/dialogs/FYaziciSec.h"
+#include "platform/dialogs/InputWindow.h"
+#include "platform/dialogs/MessageWindow.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "records/FMusteriIsl.h"
+#include "records/FMusteriListe.h"
+#include "records/FUrunFiyatDegis.h"
+#include "reports/FCIKTI.h"
+#include "reports/FDarYazdir.h"
+#include "reports/FRaporDuzenle.h"
+#include "reports/FRaporIsl.h"
+#include "reports/ReportNames.h"
+#include "reports/ReportsFixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <type_traits>
+
+namespace {
+
+class ScreenFit;
+
+struct WindowRow {
+    const char* name;
+    std::function<void(ScreenFit&)> open;
+};
+
+// Where a window does not fit: one line per fault, empty when it fits.
+class Misfits {
+public:
+    explicit Misfits(QWidget& window)
+        : window_(window) {}
+
+    QStringList operator()() {
+        checkFrame();
+        for (QAbstractButton* button : window_.findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && !insideItemView(button))
+                checkButton(*button);
+        for (QHeaderView* header : window_.findChildren<QHeaderView*>())
+            if (header->isVisible() && header->orientation() == Qt::Horizontal)
+                checkHeader(*header);
+        return faults_;
+    }
+
+private:
+    static QString text(QRect r) {
+        return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    static QString name(const QWidget& w) {
+        return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+    }
+
+    // Buttons that an item view scrolls with its rows (and its corner button) are the list's own.
+    bool insideItemView(const QWidget* w) const {
+        for (const QWidget* p = w->parentWidget(); p && p != &window_; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p))
+                return true;
+        return false;
+    }
+
+    void checkFrame() {
+        const QRect available = window_.screen()->availableGeometry();
+        if (!available.contains(window_.frameGeometry()))
+            faults_ << QStringLiteral("frame %1 outside the screen's %2")
+                           .arg(text(window_.frameGeometry()), text(available));
+    }
+
+    void checkButton(const QAbstractButton& button) {
+        const QRect rect(button.mapTo(&window_, QPoint()), button.size());
+        const QRegion hidden = QRegion(button.rect()).subtracted(button.visibleRegion());
+        if (!window_.rect().contains(rect) || !hidden.isEmpty()) {
+            faults_ << QStringLiteral("button %1 \"%2\" at %3 not whole in the window %4")
+                           .arg(name(button), button.text(), text(rect), text(window_.rect()));
+            return;
+        }
+        const QString caption = QString(button.text()).remove(u'&');
+        if (caption.isEmpty())
+            return;
+        const QFontMetrics metrics(button.font());
+        const QSize needed = metrics.size(0, caption);
+        if (needed.width() > button.width() || needed.height() > button.height())
+            faults_ << QStringLiteral("button %1 \"%2\" %3×%4 cuts its caption (%5×%6)")
+                           .arg(name(button), caption)
+                           .arg(button.width())
+                           .arg(button.height())
+                           .arg(needed.width())
+                           .arg(needed.height());
+    }
+
+    // Each shown column is as wide as its caption, and where the captions fit side by side the
+    // columns are all in view without scrolling.
+    void checkHeader(const QHeaderView& header) {
+        const QFontMetrics metrics(header.font());
+        const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        int captionsWidth = 0;
+        for (int logical = 0; logical < header.count(); ++logical) {
+            if (header.isSectionHidden(logical))
+                continue;
+            const QString caption = header.model()->headerData(logical, Qt::Horizontal).toString();
+            const int needed = metrics.horizontalAdvance(caption) + margin;
+            captionsWidth += needed;
+            if (header.sectionSize(logical) < needed)
+                faults_ << QStringLiteral("grid %1 column \"%2\" %3 px wide, caption needs %4")
+                               .arg(name(*header.parentWidget()), caption)
+                               .arg(header.sectionSize(logical))
+                               .arg(needed);
+        }
+        if (captionsWidth <= header.viewport()->width() && header.length() > header.viewport()->width())
+            faults_ << QStringLiteral("grid %1 scrolls its %2 px of columns in %3 px")
+                           .arg(name(*header.parentWidget()))
+                           .arg(header.length())
+                           .arg(header.viewport()->width());
+    }
+
+    QWidget& window_;
+    QStringList faults_;
+};
+
+class ScreenFit : public ReportsFixture, public ::testing::WithParamInterface<WindowRow> {
+public:
+    using ReportsFixture::dm;
+
+    static void SetUpTestSuite() { dialogs::screen::boundEveryWindow(*qApp); }
+
+    void SetUp() override {
+        ReportsFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        addUser(QStringLiteral("1"), QStringLiteral("Kasiyer Ayşe Yılmazoğlu"), QStringLiteral("1234"), 1, 1);
+        addUser(QStringLiteral("5"), QStringLiteral("Garson Ali"), QString(), 0, 0);
+        admin.execScript(QStringLiteral(
+            "DELETE FROM UGRUP;"
+            "INSERT INTO UGRUP (KODU, ADI) VALUES ('01', 'Sıcak İçecekler'), ('02', 'Soğuk İçecekler'),"
+            "  ('03', 'Tatlılar ve Pastalar'), ('04', 'Kahvaltılıklar');"
+            "INSERT INTO URUN (KODU, ADI, FIYAT, KDV, GRUP, GOSTER) VALUES "
+            "('000101', 'Türk Kahvesi', 45, 10, '01', 1), ('000102', 'Americano', 60, 10, '01', 1),"
+            "('000103', 'Sütlü Filtre Kahve', 65, 10, '01', 1), ('000104', 'Ihlamur', 35, 10, '01', 1),"
+            "('000105', 'Çay', 15, 10, '01', 1), ('000106', 'Sıcak Çikolata', 70, 10, '01', 1),"
+            "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1);"
+            "INSERT INTO A_Musteri (Kodu, Unvan, TEL) VALUES "
+            "('M000000123', 'Yıldırım Gıda Sanayi ve Ticaret Limited Şirketi', '0 (216) 555 12 34'),"
+            "('M000000124', 'Ayşe Kaya', '0 (532) 555 98 76');"));
+        billId = int(admin
+                         .exec(QStringLiteral(
+                             "INSERT INTO A_Adisyon (DEPKODU, MASANO, PTARIH, TARIH, STOPLAM, TOPLAM) VALUES "
+                             "('22', 'HIZLI', '2025-03-15', '2025-03-15 12:00', 9999.50, 9999.50) "
+                             "RETURNING ID"))
+                         ->value(0, 0)
+                         .toInt64());
+        lineId = int(admin
+                         .exec(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, "
+                                              "TUTAR) VALUES ($1, '000103', 12.5, 799.96, 9999.50) "
+                                              "RETURNING ID"),
+                               {billId})
+                         ->value(0, 0)
+                         .toInt64());
+        bilgiler.KullaniciKodu = QStringLiteral("1");
+        bilgiler.KasaYetkisi = true;
+        bilgiler.AdisyonId = billId;
+    }
+
+    void TearDown() override {
+        TFOdemeAl::links = {};
+        ReportsFixture::TearDown();
+    }
+
+    // Shows the window as the program would and records where it does not fit.
+    void check(QWidget& window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        faults << Misfits(window)();
+        checked = true;
+        window.close();
+    }
+
+    // The window that open shows modally goes to check().
+    void modal(const std::function<void()>& open) {
+        script.expectModal([this](QDialog& window) { check(window); });
+        open();
+    }
+
+    // A window made for the check alone, prepared by the call the program makes before showing it.
+    template <class Window, class Prepare = std::nullptr_t>
+    void check(Window&& window, Prepare prepare = nullptr) {
+        if constexpr (!std::is_null_pointer_v<Prepare>)
+            (window.*prepare)();
+        check(static_cast<QWidget&>(window));
+    }
+
+    // The main window as the program starts it: signed in, placed by the INI file.
+    void mainForm(const std::function<void(TfMainForm&)>& then) {
+        TfMainForm form(dm);
+        script.expectModal([](QDialog& window) {
+            auto& login = dynamic_cast<TFLogin&>(window);
+            for (int i = 0; i < login.List_GarsonSec->count(); ++i)
+                if (login.List_GarsonSec->item(i)->data(Qt::UserRole).toString() == QLatin1String("1"))
+                    login.List_GarsonSec->setCurrentRow(i);
+            login.txtPass->setText(QStringLiteral("1234"));
+            login.btnGiris->click();
+        });
+        ASSERT_TRUE(form.FormShow());
+        then(form);
+    }
+
+    ScriptedDialogs script;
+    TBilgiler bilgiler;
+    report::ReportEngine engine;
+    int billId = 0;
+    int lineId = 0;
+    QStringList faults;
+    bool checked = false;
+};
+
+const QStringList Printers{QStringLiteral("Kasa Yazıcısı"), QStringLiteral("Mutfak Yazıcısı")};
+const QString LongText = QStringLiteral("Bağlantı kurulamadı. Ağ kablosunu denetleyip yeniden deneyin.");
+
+// One row per top-level window: how the program opens it.
+const WindowRow Windows[] = {
+    {"Login", [](ScreenFit& s) { s.check(TFLogin(s.dm, s.bilgiler), &TFLogin::ConnectAndFill); }},
+    {"SalesScreen", [](ScreenFit& s) { s.mainForm([&s](TfMainForm& form) { s.check(form); }); }},
+    {"Payment", [](ScreenFit& s) { s.modal([&] { TFOdemeAl::Open(s.dm, s.bilgiler, s.billId); }); }},
+    {"BillList", [](ScreenFit& s) { s.modal([&] { TFAcikAdisyonlar::Open(s.dm, s.bilgiler); }); }},
+    {"Settings", [](ScreenFit& s) { s.modal([&] { TFAyarlar::Open(s.dm); }); }},
+    {"Printers", [](ScreenFit& s) { s.check(TFYazicilar(s.dm)); }},
+    {"ProgramDate", [](ScreenFit& s) { s.check(TFProgTarih(s.dm)); }},
+    {"Password", [](ScreenFit& s) { s.check(TFSifreGir()); }},
+    {"Device",
+     [](ScreenFit& s) {
+         s.check(TCihazSecimFormu({{"1", "Yazarkasa POS"}, {"2", "Banka POS"}}));
+     }},
+    {"PriceChange",
+     [](ScreenFit& s) { s.modal([&] { TFUrunFiyatDegis::Open(s.dm, s.bilgiler, s.lineId); }); }},
+    {"CustomerList", [](ScreenFit& s) { s.modal([&] { TFMusteriListe::Open(s.dm); }); }},
+    {"CustomerCard", [](ScreenFit& s) { s.check(TFMusteriIsl(s.dm)); }},
+    {"PrintChooser", [](ScreenFit& s) { s.check(TFCIKTI(s.dm, s.engine, reportnames::all().constFirst())); }},
+    {"ReportList", [](ScreenFit& s) { s.check(TFRaporDuzenle(s.dm, s.engine)); }},
+    {"ReportCard", [](ScreenFit& s) { s.check(TfRaporIsl(s.dm)); }},
+    {"TextPrint", [](ScreenFit& s) { s.check(TFDarYazdir()); }},
+    {"Preview", [](ScreenFit& s) { s.check(report::ReportPreview(s.engine.prepare(), Printers)); }},
+    {"Designer", [](ScreenFit& s) { s.check(report::ReportDesigner(s.engine, Printers)); }},
+    {"Message",
+     [](ScreenFit& s) { s.check(dialogs::MessageWindow(dialogs::MessageWindow::Info, LongText)); }},
+    {"Confirm", [](ScreenFit& s) { s.check(dialogs::ConfirmWindow(LongText, "Evet", "Hayır", true)); }},
+    {"Input", [](ScreenFit& s) { s.check(dialogs::InputWindow("Miktar", "Miktarı girin", QString())); }},
+    {"Countdown", [](ScreenFit& s) { s.check(dialogs::CountdownWindow(LongText, true, 10)); }},
+    {"PhoneCustomer",
+     [](ScreenFit& s) { s.check(dialogs::TFTelCari("Arayan", "Paket Servis", "Gel Al", true)); }},
+    {"ChoosePrinter", [](ScreenFit& s) { s.check(dialogs::TFYaziciSec(Printers)); }},
+};
+
+TEST_P(ScreenFit, WindowFitsTheScreen) {
+    GetParam().open(*this);
+    ASSERT_TRUE(checked) << "the row opened no window";
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_TRUE(faults.isEmpty()) << screen.width() << "×" << screen.height() << ":\n"
+                                  << faults.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenFit, ::testing::ValuesIn(Windows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
