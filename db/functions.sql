@@ -255,9 +255,10 @@ $$;
 -- ---------------------------------------------------------------------------------------------
 
 -- The departments a bill's DEPKODU names, with the package sale (20) and the quick sale (22) under
--- their own names when DEPARTMAN holds no row of that code, so each code has one name.
+-- their own names when DEPARTMAN holds no row of that code, so each code has one name. Those two
+-- always take bills (ADISYON 1), whatever their DEPARTMAN row says.
 CREATE OR REPLACE VIEW DepartmanAdlari AS
-SELECT KODU, ADI, ADISYON FROM DEPARTMAN
+SELECT KODU, ADI, CASE WHEN KODU IN ('20', '22') THEN 1 ELSE ADISYON END AS ADISYON FROM DEPARTMAN
 UNION ALL
 SELECT v.KODU, v.ADI, 1
 FROM (VALUES ('20', 'Paket Satis'), ('22', 'Hizli Satis')) AS v(KODU, ADI)

@@ -169,7 +169,7 @@ TEST_F(SalesReports, DepartmentSalesOfADayAndTheDetailedList) {
 }
 
 TEST_F(SalesReports, SalesAnalysisCountsEachBillOnceUnderOneDepartmentName) {
-    admin.exec(QStringLiteral("INSERT INTO DEPARTMAN (KODU, ADI, ADISYON) VALUES ('22', 'Kasa Önü', 1)"));
+    admin.exec(QStringLiteral("INSERT INTO DEPARTMAN (KODU, ADI, ADISYON) VALUES ('22', 'Kasa Önü', 0)"));
     const int returned = bill("10", Day, QStringLiteral("ZHIZLI"), 1, 100, 90);
     admin.exec(
         QStringLiteral("INSERT INTO A_AdsIade (FISID, URUNKODU, TUTAR) VALUES ($1, 'C', 11), ($1, 'K', 4)"),
