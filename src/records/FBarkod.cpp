@@ -5,6 +5,7 @@
 #include "core/DMUnit.h"
 #include "core/TouchParts.h"
 #include "platform/db/Query.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/ini/Home.h"
 #include "platform/report/ReportEngine.h"
@@ -69,6 +70,7 @@ TFBarkod::TFBarkod(TDM& dm, QWidget* parent)
     connect(BtnOnIzleme, &QPushButton::clicked, this, records::asCommand([this] { OnIzlemeClick(); }));
     connect(BtnTasarim, &QPushButton::clicked, this, records::asCommand([this] { TasarimClick(); }));
     connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
+    dialogs::screen::fit(*this);
 }
 
 QString TFBarkod::LayoutPath() {

@@ -5,6 +5,7 @@
 #include "core/DMUnit.h"
 #include "core/TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QCheckBox>
@@ -305,7 +306,7 @@ void TfUrunKartIsl::layOut() {
         setTabOrder(previous, next);
         previous = next;
     }
-    resize(960, sizeHint().height());
+    dialogs::screen::fit(*this, {960, sizeHint().height()});
 }
 
 TRecordField TfUrunKartIsl::kept(const QString& column, const db::Value& fresh) {

@@ -24,9 +24,11 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
+#include "records/FBarkod.h"
 #include "records/FMusteriIsl.h"
 #include "records/FMusteriListe.h"
 #include "records/FUrunFiyatDegis.h"
+#include "records/FUrunKartIsl.h"
 #include "reports/FCIKTI.h"
 #include "reports/FDarYazdir.h"
 #include "reports/FRaporDuzenle.h"
@@ -263,6 +265,13 @@ const WindowRow Windows[] = {
      [](ScreenFit& s) { s.modal([&] { TFUrunFiyatDegis::Open(s.dm, s.bilgiler, s.lineId); }); }},
     {"CustomerList", [](ScreenFit& s) { s.modal([&] { TFMusteriListe::Open(s.dm); }); }},
     {"CustomerCard", [](ScreenFit& s) { s.check(TFMusteriIsl(s.dm)); }},
+    {"ProductCard",
+     [](ScreenFit& s) {
+         TfUrunKartIsl card(s.dm);
+         card.Open(TRecordEditWindow::Show, s.dm.ScalarStr(QStringLiteral("SELECT MIN(ID) FROM URUN")));
+         s.check(card);
+     }},
+    {"Labels", [](ScreenFit& s) { s.check(TFBarkod(s.dm)); }},
     {"PrintChooser", [](ScreenFit& s) { s.check(TFCIKTI(s.dm, s.engine, reportnames::all().constFirst())); }},
     {"ReportList", [](ScreenFit& s) { s.check(TFRaporDuzenle(s.dm, s.engine)); }},
     {"ReportCard", [](ScreenFit& s) { s.check(TfRaporIsl(s.dm)); }},
