@@ -10,6 +10,7 @@
 #include "WindowPlacement.h"
 #include "WindowRegistry.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/MenuState.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QCloseEvent>
@@ -199,6 +200,7 @@ void TfMainForm::buildMenu() {
     menuBar()->addAction(QStringLiteral("Çıkış"), this, &TfMainForm::k1Click);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         menu->setFont(dialogs::touch::font(13));
+    dialogs::menus::disableWhenEmpty(*menuBar());
 }
 
 void TfMainForm::buildStatusBar() {

@@ -81,6 +81,7 @@ void TfMainForm::buildOrderPage() {
                        "#c9d4e1; } QListWidget::item:selected { background-color: "
                        "#1f6fb2; color: white; }"));
     lst_UrunGrup->setFixedWidth(210);
+    lst_UrunGrup->setItemDelegate(new touchparts::FittedCaptions(lst_UrunGrup));
     connect(lst_UrunGrup, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         lst_UrunGrupItemClick(lst_UrunGrup->row(item));
         lstUrun->setFocus();

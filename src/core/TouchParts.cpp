@@ -2,11 +2,15 @@
 
 #include "platform/dialogs/TouchStyle.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QTextOption>
+#include <algorithm>
 
 namespace touchparts {
 
@@ -63,6 +67,46 @@ QStringList amountKeyCaptions() {
     return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
             QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
             QStringLiteral("9"), QStringLiteral(","), QStringLiteral("0"), QStringLiteral("Sil")};
+}
+
+namespace {
+
+// Below this the caption is no longer readable at arm's length; it is then drawn wrapped anywhere.
+constexpr qreal SmallestCaptionPoints = 7;
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+} // namespace
+
+QFont FittedCaptions::fittingFont(const QFont& base, const QRect& rect, const QString& text) {
+    QFont font = base;
+    while (font.pointSizeF() > SmallestCaptionPoints) {
+        const QRect needed = QFontMetrics(font).boundingRect(rect, CaptionFlags, text);
+        if (needed.width() <= rect.width() && needed.height() <= rect.height())
+            break;
+        font.setPointSizeF(std::max(SmallestCaptionPoints, font.pointSizeF() - 0.5));
+    }
+    return font;
+}
+
+void FittedCaptions::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString caption = cell.text;
+    cell.text.clear();
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    const QRect area = cell.rect.adjusted(4, 2, -4, -2);
+    painter->save();
+    painter->setFont(fittingFont(cell.font, area, caption));
+    const bool selected = cell.state.testFlag(QStyle::State_Selected);
+    painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QTextOption wrap(Qt::AlignCenter);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter->drawText(area, caption, wrap);
+    painter->restore();
 }
 
 } // namespace touchparts

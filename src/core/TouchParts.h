@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <functional>
 
 class QDateEdit;
@@ -29,5 +30,18 @@ QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* paren
                         const std::function<void(const QString&)>& onKey);
 // The keys of an amount keypad: the digits, the decimal comma and "Sil".
 QStringList amountKeyCaptions();
+
+// Draws an item's caption (product or group button) whole in its cell: wrapped at word boundaries,
+// in a smaller font when the cell is too small for it, never cut.
+class FittedCaptions : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The font, not larger than base, in which text wrapped into rect is whole.
+    static QFont fittingFont(const QFont& base, const QRect& rect, const QString& text);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
 
 } // namespace touchparts

@@ -123,13 +123,15 @@ private:
     // Each shown column is as wide as its caption, and where the captions fit side by side the
     // columns are all in view without scrolling.
     void checkHeader(const QHeaderView& header) {
-        const QFontMetrics metrics(header.font());
         const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
         int captionsWidth = 0;
         for (int logical = 0; logical < header.count(); ++logical) {
             if (header.isSectionHidden(logical))
                 continue;
             const QString caption = header.model()->headerData(logical, Qt::Horizontal).toString();
+            // The font the header paints the caption in: the model's, else its own.
+            const QVariant font = header.model()->headerData(logical, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header.font());
             const int needed = metrics.horizontalAdvance(caption) + margin;
             captionsWidth += needed;
             if (header.sectionSize(logical) < needed)
@@ -202,8 +204,23 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
         faults << Misfits(window)();
+        saveScreenshot(window);
         checked = true;
         window.close();
+    }
+
+    // With TEZGO_SCREENSHOTS naming a folder, the screen as the window shows on it is kept there
+    // for a person to look at (run on a real X display to see the window manager's frame).
+    static void saveScreenshot(const QWidget& window) {
+        const QString folder = qEnvironmentVariable("TEZGO_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        const QSize size = window.screen()->size();
+        const QString name =
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .section(u'/', -1);
+        window.screen()->grabWindow(0).save(
+            QStringLiteral("%1/%2-%3x%4.png").arg(folder, name).arg(size.width()).arg(size.height()));
     }
 
     // The window that open shows modally goes to check().
@@ -220,8 +237,9 @@ public:
         check(static_cast<QWidget&>(window));
     }
 
-    // The main window as the program starts it: signed in, placed by the INI file.
-    void mainForm(const std::function<void(TfMainForm&)>& then) {
+    // The main window as the program starts it (signed in, placed by the INI file), checked after
+    // the user's first steps.
+    void mainForm(const std::function<void(TfMainForm&)>& steps = nullptr) {
         TfMainForm form(dm);
         script.expectModal([](QDialog& window) {
             auto& login = dynamic_cast<TFLogin&>(window);
@@ -232,7 +250,9 @@ public:
             login.btnGiris->click();
         });
         ASSERT_TRUE(form.FormShow());
-        then(form);
+        if (steps)
+            steps(form);
+        check(form);
     }
 
     ScriptedDialogs script;
@@ -250,7 +270,8 @@ const QString LongText = QStringLiteral("Bağlantı kurulamadı. Ağ kablosunu d
 // One row per top-level window: how the program opens it.
 const WindowRow Windows[] = {
     {"Login", [](ScreenFit& s) { s.check(TFLogin(s.dm, s.bilgiler), &TFLogin::ConnectAndFill); }},
-    {"SalesScreen", [](ScreenFit& s) { s.mainForm([&s](TfMainForm& form) { s.check(form); }); }},
+    {"SalesScreen", [](ScreenFit& s) { s.mainForm(); }},
+    {"OrderPage", [](ScreenFit& s) { s.mainForm([](TfMainForm& form) { form.BtnYeniHizli->click(); }); }},
     {"Payment", [](ScreenFit& s) { s.modal([&] { TFOdemeAl::Open(s.dm, s.bilgiler, s.billId); }); }},
     {"BillList", [](ScreenFit& s) { s.modal([&] { TFAcikAdisyonlar::Open(s.dm, s.bilgiler); }); }},
     {"Settings", [](ScreenFit& s) { s.modal([&] { TFAyarlar::Open(s.dm); }); }},

@@ -90,9 +90,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     case Qt::FontRole:
+        // Without a style of its own a cell takes the grid's font, which shrinks with a small screen.
         if (const auto style = cellStyle(index.row(), index.column()))
             return style->font;
-        return styles::get(styles::Content).font;
+        return {};
     case Qt::ForegroundRole:
         if (const auto style = cellStyle(index.row(), index.column()))
             return style->text;
@@ -110,8 +111,6 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal) {
         if (role == Qt::DisplayRole && section < columns_.size())
             return columns_[section].title();
-        if (role == Qt::FontRole)
-            return styles::get(styles::Header).font;
         return {};
     }
     if (role == Qt::DisplayRole)

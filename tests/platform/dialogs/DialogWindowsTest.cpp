@@ -5,11 +5,14 @@
 #include "platform/dialogs/FTelCari.h"
 #include "platform/dialogs/FYaziciSec.h"
 #include "platform/dialogs/InputWindow.h"
+#include "platform/dialogs/MenuState.h"
 #include "platform/dialogs/MessageWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -225,3 +228,31 @@ TEST(DialogWindows, SaveFilterPairsBecomeFileDialogFilters) {
 }
 
 } // namespace
+
+TEST(MenuState, AMenuWithoutAnEnabledItemIsDisabledAndFollowsItsItems) {
+    QMenuBar bar;
+    QMenu* top = bar.addMenu(QStringLiteral("Kasiyer"));
+    QAction* always = top->addAction(QStringLiteral("Tutar Hesapla"));
+    QMenu* reports = top->addMenu(QStringLiteral("Raporlar"));
+    QAction* report = reports->addAction(QStringLiteral("Silinen Fişler"));
+    report->setEnabled(false);
+    reports->addSeparator();
+    QMenu* empty = top->addMenu(QStringLiteral("Kullanıcı Raporları"));
+    empty->addAction(QStringLiteral("Raporlar"))->setEnabled(false);
+    QMenu* others = bar.addMenu(QStringLiteral("Tanımlar"));
+    others->addMenu(QStringLiteral("Sistem İşlemleri"))->addAction(QStringLiteral("Log"))->setEnabled(false);
+    dialogs::menus::disableWhenEmpty(bar);
+
+    EXPECT_FALSE(reports->menuAction()->isEnabled()) << "a separator is no item";
+    EXPECT_FALSE(empty->menuAction()->isEnabled());
+    EXPECT_FALSE(others->menuAction()->isEnabled()) << "its only submenu is empty";
+    EXPECT_TRUE(top->menuAction()->isEnabled());
+
+    report->setEnabled(true);
+    EXPECT_TRUE(reports->menuAction()->isEnabled()) << "an item enabled later brings its menu back";
+
+    top->menuAction()->setEnabled(false); // closed by a right
+    always->setEnabled(false);
+    always->setEnabled(true);
+    EXPECT_FALSE(top->menuAction()->isEnabled()) << "a menu closed for another reason stays closed";
+}
