@@ -4,6 +4,7 @@
 #include "KeyPreview.h"
 #include "core/DMUnit.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/CardView.h"
 
 #include <QHBoxLayout>
@@ -107,6 +108,9 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
     connect(Edit1, &QLineEdit::textChanged, this, asCommand([this] { Edit1Change(); }));
     keys()->bindEnter(Edit1, [this] { K_->setFocus(); });
 
+    // The search box is typed into by touch: as large as the commands beside it.
+    Edit1->setFont(dialogs::touch::font(14));
+    Edit1->setMinimumHeight(dialogs::touch::ButtonHeight);
     auto* top = new QHBoxLayout;
     top->addWidget(Edit1, 1);
     top->addWidget(btn_Klavye);

@@ -1,5 +1,6 @@
 #include "CardView.h"
 
+#include "ColumnFit.h"
 #include "GridModel.h"
 #include "IncrementalSearch.h"
 #include "Styles.h"
@@ -8,12 +9,15 @@
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <numeric>
 
 namespace grid {
 
 namespace {
 
 constexpr int Padding = 10;
+// Between two fields of a line.
+constexpr int FieldGap = 6;
 constexpr int Spacing = 10;
 const QString ItemSeparator = QStringLiteral("   ");
 
@@ -104,22 +108,33 @@ public:
         const QFontMetrics captionMetrics(captionFont);
         int y = card.top() + Padding;
         for (const CardView::Line& line : view_.visibleLines()) {
-            const int width = (card.width() - 2 * Padding) / int(line.size());
-            int x = card.left() + Padding;
+            // Each field of a line takes the room its caption and value need; what is left is shared.
+            QStringList captions, values;
+            QList<ColumnNeed> needs;
             for (const int item : line) {
-                const QString caption = view_.items()[item].column.title() + QStringLiteral(": ");
-                const QRect cell(x, y, width - 6, lineHeight());
+                captions.append(view_.items()[item].column.title() + QStringLiteral(": "));
+                values.append(model_.displayText(index.row(), item));
+                const int captionWidth = captionMetrics.horizontalAdvance(captions.last()) + FieldGap;
+                needs.append(
+                    {captionWidth, captionWidth + QFontMetrics(look.font).horizontalAdvance(values.last())});
+            }
+            const int room = card.width() - 2 * Padding;
+            QList<int> widths = fitColumnWidths(needs, room);
+            const int left = room - std::accumulate(widths.begin(), widths.end(), 0);
+            for (int& width : widths)
+                width += std::max(0, left) / int(widths.size());
+            int x = card.left() + Padding;
+            for (int i = 0; i < int(line.size()); ++i) {
+                const QRect cell(x, y, widths[i] - FieldGap, lineHeight());
                 painter->setFont(captionFont);
                 painter->setPen(look.text);
-                painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, caption);
-                const int captionWidth = captionMetrics.horizontalAdvance(caption);
-                const QRect valueRect = cell.adjusted(captionWidth, 0, 0, 0);
+                painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
+                const QRect valueRect = cell.adjusted(captionMetrics.horizontalAdvance(captions[i]), 0, 0, 0);
                 painter->setFont(look.font);
-                const QString value = model_.displayText(index.row(), item);
                 painter->drawText(
                     valueRect, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(look.font).elidedText(value, Qt::ElideRight, valueRect.width()));
-                x += width;
+                    QFontMetrics(look.font).elidedText(values[i], Qt::ElideRight, valueRect.width()));
+                x += widths[i];
             }
             y += lineHeight();
         }
