@@ -67,6 +67,10 @@ void FilterHeader::rebuildEditors() {
         edit->setObjectName(QStringLiteral("filter_%1").arg(i));
         edit->setFrame(false);
         edit->setFont(styles::get(styles::Content).font);
+        // Its own background, so that the filter row is never taken for an empty data row.
+        edit->setStyleSheet(
+            QStringLiteral("QLineEdit { background-color: #fdf6d8; border: 0px; "
+                           "border-right: 1px solid #b8c4d0; border-bottom: 2px solid #b8c4d0; }"));
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             updateHint();
