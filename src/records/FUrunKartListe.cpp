@@ -135,6 +135,9 @@ TfUrunKartListe::TfUrunKartListe(TDM& dm, QWidget* parent)
 
     GRID->setObjectName(QStringLiteral("GRID"));
     GRID->setColumns(productColumns());
+    // The list is ordered by the sort choice; the headers do not sort it otherwise, which also
+    // leaves the fourteen captions room side by side on a 1024 pixel screen.
+    GRID->setSortingEnabled(false);
     GRID->setFilterRowVisible(true);
     GRID->setFilterRowHint(QStringLiteral("Arama İşlemi için tıklayınız."));
     GRID->setIncrementalSearch(true);

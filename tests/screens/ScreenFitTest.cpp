@@ -27,8 +27,13 @@
 #include "records/FBarkod.h"
 #include "records/FMusteriIsl.h"
 #include "records/FMusteriListe.h"
+#include "records/FSatistaUrunler.h"
+#include "records/FUrunDetay.h"
 #include "records/FUrunFiyatDegis.h"
+#include "records/FUrunGrupIsl.h"
+#include "records/FUrunGrupListe.h"
 #include "records/FUrunKartIsl.h"
+#include "records/FUrunKartListe.h"
 #include "reports/FCIKTI.h"
 #include "reports/FDarYazdir.h"
 #include "reports/FRaporDuzenle.h"
@@ -293,6 +298,21 @@ const WindowRow Windows[] = {
          s.check(card);
      }},
     {"Labels", [](ScreenFit& s) { s.check(TFBarkod(s.dm)); }},
+    {"ProductList", [](ScreenFit& s) { s.modal([&] { TfUrunKartListe::Open(s.dm); }); }},
+    {"ProductGroups", [](ScreenFit& s) { s.modal([&] { TFUrunGrupListe::Open(s.dm); }); }},
+    {"ProductGroupCard", [](ScreenFit& s) { s.check(TfUrunGrupIsl(s.dm)); }},
+    {"ProductMovements",
+     [](ScreenFit& s) {
+         s.modal([&] { TFUrunDetay::Open(s.dm, QStringLiteral("000101"), QStringLiteral("Türk Kahvesi")); });
+     }},
+    {"ProductsOnSale",
+     [](ScreenFit& s) {
+         s.modal([&] {
+             TFSatistaUrunler window(s.dm);
+             window.TumListeClick();
+             dialogs::service().execModal(window);
+         });
+     }},
     {"PrintChooser", [](ScreenFit& s) { s.check(TFCIKTI(s.dm, s.engine, reportnames::all().constFirst())); }},
     {"ReportList", [](ScreenFit& s) { s.check(TFRaporDuzenle(s.dm, s.engine)); }},
     {"ReportCard", [](ScreenFit& s) { s.check(TfRaporIsl(s.dm)); }},
