@@ -111,8 +111,9 @@ TfUrunKartIsl::TfUrunKartIsl(TDM& dm, QWidget* parent)
     TRecordField vatItem{QStringLiteral("TURU"),
                          [this](const db::Value& stored) {
                              // Another stored value leaves the choice as it was.
-                             const int item = int(stored.toInt64());
-                             if (!stored.isNull() && item >= 0 && item < VatRates.size())
+                             bool readable = false;
+                             const int item = stored.toString().toInt(&readable);
+                             if (readable && item >= 0 && item < VatRates.size())
                                  TXTTURU->setCurrentIndex(item);
                          },
                          [this] { TXTTURU->setCurrentIndex(-1); },
