@@ -276,3 +276,77 @@ LEFT JOIN DepartmanAdlari D ON D.KODU = A.DEPKODU
 LEFT JOIN URUN U ON U.KODU = S.URUNKODU
 WHERE A.KSAATI IS NOT NULL
 GROUP BY A.PTARIH, D.ADI, S.URUNKODU, U.ADI;
+
+-- ---------------------------------------------------------------------------------------------
+-- Monthly cash report: how the bills of a period were paid, summed by payment kind.
+-- ---------------------------------------------------------------------------------------------
+
+-- The Turkish name of a month 1..12, whatever the server's language settings.
+CREATE OR REPLACE FUNCTION ay_adi(p_ay integer) RETURNS varchar
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT (ARRAY['Ocak', 'Şubat', 'Mart', 'Nisan', 'Mayıs', 'Haziran', 'Temmuz', 'Ağustos', 'Eylül',
+                  'Ekim', 'Kasım', 'Aralık'])[p_ay]
+$$;
+
+-- The payment columns of every bill (open ones as they stand) whose business date lies in
+-- [p_bas, p_son), summed per business date: NAKIT cash, KKARTI card, TICKET meal ticket, OTEL room
+-- account, CARI customer account. Exact numeric sums, on the PTARIH index.
+CREATE OR REPLACE FUNCTION kasa_gun_toplamlari(p_bas date, p_son date)
+RETURNS TABLE (PTARIH date, NAKIT numeric, KKARTI numeric, TICKET numeric, OTEL numeric, CARI numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT A.PTARIH, SUM(A.ONAKIT), SUM(A.OKK), SUM(A.OTICKET), SUM(A.OACIK), SUM(A.MUSTERIBAKIYE)
+    FROM A_Adisyon A
+    WHERE A.PTARIH >= p_bas AND A.PTARIH < p_son
+    GROUP BY A.PTARIH
+$$;
+
+-- The months of one year in calendar order: "Ay" the month's Turkish name, then NAKIT, K.KARTI,
+-- TOPLAM (cash and card), TICKET, OTEL, CARI and TOPLAM_1 (all five kinds). A year outside
+-- 1..9998 has no rows.
+CREATE OR REPLACE FUNCTION up_KasaYillik(p_yil integer)
+RETURNS TABLE ("Ay" varchar(30), "NAKIT" numeric, "K.KARTI" numeric, "TOPLAM" numeric, "TICKET" numeric,
+               "OTEL" numeric, "CARI" numeric, "TOPLAM_1" numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    IF p_yil IS NULL OR p_yil < 1 OR p_yil > 9998 THEN
+        RETURN;
+    END IF;
+    RETURN QUERY
+    SELECT ay_adi(G.AY)::varchar(30), SUM(G.NAKIT), SUM(G.KKARTI), SUM(G.NAKIT + G.KKARTI), SUM(G.TICKET),
+           SUM(G.OTEL), SUM(G.CARI), SUM(G.NAKIT + G.KKARTI + G.TICKET + G.OTEL + G.CARI)
+    FROM (SELECT EXTRACT(MONTH FROM D.PTARIH)::integer AS AY, D.NAKIT, D.KKARTI, D.TICKET, D.OTEL, D.CARI
+          FROM kasa_gun_toplamlari(make_date(p_yil, 1, 1), make_date(p_yil + 1, 1, 1)) D) G
+    GROUP BY G.AY
+    ORDER BY G.AY;
+END;
+$$;
+
+-- The days of one month in calendar order: "Gun" the day of the month, then the sums of
+-- up_KasaYillik. A month outside 1..12 has no rows.
+CREATE OR REPLACE FUNCTION up_KasaAylik(p_yil integer, p_ay integer)
+RETURNS TABLE ("Gun" integer, "NAKIT" numeric, "K.KARTI" numeric, "TOPLAM" numeric, "TICKET" numeric,
+               "OTEL" numeric, "CARI" numeric, "TOPLAM_1" numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    IF p_yil IS NULL OR p_yil < 1 OR p_yil > 9998 OR p_ay IS NULL OR p_ay < 1 OR p_ay > 12 THEN
+        RETURN;
+    END IF;
+    RETURN QUERY
+    SELECT EXTRACT(DAY FROM D.PTARIH)::integer, D.NAKIT, D.KKARTI, D.NAKIT + D.KKARTI, D.TICKET, D.OTEL, D.CARI,
+           D.NAKIT + D.KKARTI + D.TICKET + D.OTEL + D.CARI
+    FROM kasa_gun_toplamlari(make_date(p_yil, p_ay, 1), (make_date(p_yil, p_ay, 1) + interval '1 month')::date) D
+    ORDER BY D.PTARIH;
+END;
+$$;
+
+-- The days from p_bas to p_son, both included, in calendar order: "Tarih" the day as
+-- "DD.MM.YYYY", then the sums of up_KasaYillik.
+CREATE OR REPLACE FUNCTION up_KasaTarihAraligi(p_bas date, p_son date)
+RETURNS TABLE ("Tarih" varchar(20), "NAKIT" numeric, "K.KARTI" numeric, "TOPLAM" numeric, "TICKET" numeric,
+               "OTEL" numeric, "CARI" numeric, "TOPLAM_1" numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT to_char(D.PTARIH, 'DD.MM.YYYY')::varchar(20), D.NAKIT, D.KKARTI, D.NAKIT + D.KKARTI, D.TICKET, D.OTEL,
+           D.CARI, D.NAKIT + D.KKARTI + D.TICKET + D.OTEL + D.CARI
+    FROM kasa_gun_toplamlari(p_bas, p_son + 1) D
+    ORDER BY D.PTARIH
+$$;

@@ -11,10 +11,13 @@
 #include "records/FUrunFiyatDegis.h"
 #include "records/FUrunKartListe.h"
 #include "reports/FDurum.h"
+#include "reports/FFisListe.h"
 #include "reports/FIadeRap.h"
+#include "reports/FKasaAylikRapor.h"
 #include "reports/FLogListe.h"
 #include "reports/FRaporlar.h"
 #include "reports/FSecimliRapor.h"
+#include "reports/FUrunSecimliRapor.h"
 #include "reports/FUrun_Top_Mal.h"
 #include "reports/PrintHooks.h"
 
@@ -51,6 +54,9 @@ void connectRecordWindows(TDM& dm) {
         TFSecimliRapor::Open(dm, TFSecimliRapor::DetayliSatis, parent);
     });
     RegisterWindow(QStringLiteral("TFDurum"), [](TDM& dm, QWidget* parent) { TFDurum::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TfFisListe"), &TfFisListe::Open);
+    RegisterWindow(QStringLiteral("TFKasaAylikRapor"), &TFKasaAylikRapor::Open);
+    RegisterWindow(QStringLiteral("TFUrunSecimliRapor"), &TFUrunSecimliRapor::Open);
     TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
         if (const auto chosen = TFMusteriListe::ChooseForBill(dm, adisyonId, &window))
             window.SetCustomer(chosen->Kodu);

@@ -175,7 +175,8 @@ void TfMainForm::buildMenu() {
                [this] { TFAcikAdisyonlar::Open(dm_, Bilgiler); });
     addCommand(Kasiyer1, QStringLiteral("Satıştaki Ürünler"), right("Urun", "LISTE"),
                registered(dm_, this, QStringLiteral("TFSatistaUrunler")));
-    addCommand(Kasiyer1, QStringLiteral("Kapalı Fiş Değişikliği"), none, awaits("TfFisListe"));
+    addCommand(Kasiyer1, QStringLiteral("Kapalı Fiş Değişikliği"), none,
+               registered(dm_, this, QStringLiteral("TfFisListe")));
     QMenu* raporlar = Kasiyer1->addMenu(QStringLiteral("Raporlar"));
     addCommand(raporlar, QStringLiteral("Detaylı Ürün Satış Analizi  (Adisyon)"), none,
                registered(dm_, this, QStringLiteral("TFSecimliRapor.Detay")));
@@ -186,9 +187,9 @@ void TfMainForm::buildMenu() {
     addCommand(raporlar, QStringLiteral("Silinen Fişler"), admin,
                registered(dm_, this, QStringLiteral("TFIadeRap")));
     addCommand(raporlar, QStringLiteral("Seçimli Rapor Fiş Kasa Hareketleri"), none,
-               awaits("TFKasaAylikRapor"));
+               registered(dm_, this, QStringLiteral("TFKasaAylikRapor")));
     addCommand(raporlar, QStringLiteral("Seçimli Ürün Raporları"), right("Rapor", "RAPOR"),
-               awaits("TFUrunSecimliRapor"));
+               registered(dm_, this, QStringLiteral("TFUrunSecimliRapor")));
     QMenu* kullaniciRaporlari = Kasiyer1->addMenu(QStringLiteral("Kullanıcı Raporları"));
     addCommand(kullaniciRaporlari, QStringLiteral("Raporlar"), right("Rapor", "LISTE"),
                registered(dm_, this, QStringLiteral("TFRaporlar")));

@@ -79,6 +79,22 @@ TRecordField TRecordField::text(const QString& column, QLineEdit* edit, int type
             }};
 }
 
+TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int decimals) {
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?[0-9]{0,14}([,.][0-9]{0,%1})?").arg(decimals)), edit));
+    edit->setAlignment(Qt::AlignRight);
+    TRecordField field{column,
+                       [edit, decimals](const db::Value& stored) {
+                           edit->setText(stored.toMoney().toFixedText(decimals, false));
+                       },
+                       [edit] { edit->clear(); },
+                       [edit, decimals]() -> db::Value {
+                           return db::Money::parseTyped(edit->text()).value_or(db::Money()).rounded(decimals);
+                       }};
+    field.logText = [](const db::Value& value) { return value.toMoney().toEditText(); };
+    return field;
+}
+
 TRecordField TRecordField::check(const QString& column, QCheckBox* box) {
     return {column, [box](const db::Value& stored) { box->setChecked(stored.toBool()); },
             [box] { box->setChecked(false); }, [box]() -> db::Value { return box->isChecked() ? 1 : 0; }};
@@ -216,6 +232,7 @@ QString TRecordEditWindow::ModeCaption() const {
 void TRecordEditWindow::setMode(Mode mode) {
     KayitModu = mode;
     captionButton_->setText(mode == Show ? ShowCaption : mode == Edit ? EditCaption : design_.newCaption);
+    ModeChanged();
 }
 
 // --- Operations -----------------------------------------------------------------------------------
@@ -264,6 +281,7 @@ void TRecordEditWindow::ShowRecord(const QString& id) {
                 field.show(row.value(field.column));
     }
     row.close();
+    RecordLoaded();
 }
 
 bool TRecordEditWindow::CheckNotLocked() {
@@ -326,8 +344,11 @@ QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
     for (qsizetype i = 0; i < written.size(); ++i) {
         if (!written[i]->compared)
             continue;
-        const QString before = stored.text(written[i]->column);
-        const QString after = values.value(i).toString();
+        const auto logged = [field = written[i]](const db::Value& value) {
+            return field->logText ? field->logText(value) : value.toString();
+        };
+        const QString before = logged(stored.value(written[i]->column));
+        const QString after = logged(values.value(i));
         if (before != after)
             text += design_.changePiece.arg(written[i]->column, before, after);
     }
@@ -350,6 +371,8 @@ void TRecordEditWindow::EditCommand() {
         TDM::Info(design_.editRefusal);
         return;
     }
+    if (!EditAllowed())
+        return;
     if (design_.checksLock && !CheckNotLocked())
         return;
     const std::optional<int> id = records::keyOf(TXTID->text());
@@ -421,7 +444,10 @@ std::optional<int> TRecordEditWindow::writeRecord() {
                                             QStringLiteral("1")) == u"1";
         const std::optional<int> key = records::keyOf(TXTID->text());
         db::Transaction work(dm_.Conn);
-        const QString change = logging && key ? ChangeText(*key, values) : QString();
+        QString change = logging && key ? ChangeText(*key, values) : QString();
+        const QString alsoChanged = update && key ? WriteAlso(*key) : QString();
+        if (logging)
+            change += alsoChanged;
         db::Query& statement = dm_.QKAYITEKLE;
         statement.setSql(update ? updateSql() : insertSql());
         for (qsizetype i = 0; i < written.size(); ++i)

@@ -31,6 +31,8 @@ struct TRecordField {
     bool inUpdate = true;
     // False for a written column the change text leaves out.
     bool compared = true;
+    // How the change text writes the stored and the new value; none: as plain text.
+    std::function<QString(const db::Value&)> logText = nullptr;
 
     TRecordField uncompared() const {
         TRecordField field = *this;
@@ -41,6 +43,9 @@ struct TRecordField {
     // A text box: the user types at most typedLength characters (a longer stored text is shown
     // whole), a save writes the text cut to savedLength (0: the whole text).
     static TRecordField text(const QString& column, QLineEdit* edit, int typedLength, int savedLength = 0);
+    // An amount typed with a decimal comma and at most `decimals` decimals; a blank box is 0. The
+    // change text writes amounts as the locale does ("12,5").
+    static TRecordField amount(const QString& column, QLineEdit* edit, int decimals = 2);
     // A check box saved as 1 or 0.
     static TRecordField check(const QString& column, QCheckBox* box);
     // A fixed value written by an insert only.
@@ -187,6 +192,15 @@ protected:
 
     // The window's defaults of a new record, after every field was emptied.
     virtual void SetNewDefaults() {}
+    // After the mode changed (the panel caption shows it).
+    virtual void ModeChanged() {}
+    // After ShowRecord loaded a row (or found none).
+    virtual void RecordLoaded() {}
+    // Whether the edit command may begin on the shown record; a refusal tells the user why.
+    virtual bool EditAllowed() { return true; }
+    // Further writes of an edit's save in its unit of work, before the row's own update; returns
+    // what they add to the change text.
+    virtual QString WriteAlso(int /*id*/) { return {}; }
     // Checks of the window that come before Validate.
     virtual bool PreCheck() { return true; }
     // Runs after a save has stored the row with this ID and the window is back in mode 0, before

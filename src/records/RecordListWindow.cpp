@@ -113,7 +113,7 @@ void TRecordListWindow::NewCommand() {
 }
 
 void TRecordListWindow::ShowCommand() {
-    if (!passes(design_.show))
+    if (!passes(design_.show) || !ShowAllowed())
         return;
     const QString id = CurrentId();
     const std::unique_ptr<TRecordEditWindow> editor = CreateEditor();

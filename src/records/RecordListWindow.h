@@ -115,6 +115,9 @@ protected:
     void setView(grid::DataView* view, db::Query* query);
     // The edit window of the list's records; the list shows it modally and frees it.
     virtual std::unique_ptr<TRecordEditWindow> CreateEditor() { return nullptr; }
+    // Whether the current row may be shown after the show command's steps passed; a refusal tells
+    // the user why.
+    virtual bool ShowAllowed() { return true; }
     // Values the list gives a new record after NewRecord.
     virtual void PrepareNewRecord(TRecordEditWindow&) {}
     // What the list does with the edit window before it loads the current row.

@@ -60,14 +60,18 @@ TFDarYazdir::TFDarYazdir(QWidget* parent)
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QStringList TFDarYazdir::Lines() const {
+QStringList RichLines(const QTextEdit* richEdit) {
     QStringList lines;
-    for (QTextBlock block = RE->document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = richEdit->document()->begin(); block.isValid(); block = block.next())
         lines.append(block.text());
     // Every appended line ends with a break: the empty block after the last one is no line.
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+QStringList TFDarYazdir::Lines() const {
+    return RichLines(RE);
 }
 
 void TFDarYazdir::btnYazdirClick() {

@@ -16,6 +16,9 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 void AppendRichLine(QTextEdit* richEdit, const QString& text, TFontStyles style = {},
                     const QColor& color = {});
 
+// The lines of a rich edit as they print, without their styles.
+QStringList RichLines(const QTextEdit* richEdit);
+
 // "Seçimli Raporlar": a document its creator writes line by line (AppendRichLine into RE),
 // printed as plain text lines. Shown without waiting; it frees itself when closed.
 //

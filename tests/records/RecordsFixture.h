@@ -41,10 +41,9 @@ protected:
         return texts.join(u'|');
     }
 
-    // ISLEM|TABLO|KAYITNO|KULLANICI|DEGISIKLIK of every LOG row, oldest first.
-    QStringList logRows() {
-        const auto result = admin.exec(
-            QStringLiteral("SELECT ISLEM, TABLO, KAYITNO, KULLANICI, DEGISIKLIK FROM LOG ORDER BY LOGID"));
+    // Every row's columns joined with "|".
+    QStringList rows(const QString& sql, const db::Values& params = {}) {
+        const auto result = admin.exec(sql, params);
         QStringList rows;
         for (int r = 0; r < result->rowCount(); ++r) {
             QStringList texts;
@@ -53,5 +52,11 @@ protected:
             rows << texts.join(u'|');
         }
         return rows;
+    }
+
+    // ISLEM|TABLO|KAYITNO|KULLANICI|DEGISIKLIK of every LOG row, oldest first.
+    QStringList logRows() {
+        return rows(
+            QStringLiteral("SELECT ISLEM, TABLO, KAYITNO, KULLANICI, DEGISIKLIK FROM LOG ORDER BY LOGID"));
     }
 };

@@ -29,18 +29,13 @@ struct Sample {
     const char* shows;
 };
 
-// The cash reports' columns after their first; the second TOPLAM reads as TOPLAM_1.
-QString kasa(const char* first) {
-    return QStringLiteral("SELECT %1, 100.5 AS NAKIT, 20.25 AS \"K.KARTI\", 120.75 AS TOPLAM, 0 AS TICKET, "
-                          "0 AS OTEL, 5 AS CARI, 125.75 AS TOPLAM")
-        .arg(QLatin1String(first));
-}
-
 const QList<Sample>& samples() {
     static const QList<Sample> list = {
-        {"AdsKasaRapor1", {{"Rapor1", kasa("'Ocak' AS Ay")}}, "120,75"},
-        {"AdsKasaRapor2", {{"Rapor2", kasa("15 AS Gun")}}, "125,75"},
-        {"AdsKasaRapor3", {{"Rapor3", kasa("'15.03.2025' AS Tarih")}}, "15.03.2025"},
+        {"AdsKasaRapor1", {{"Rapor1", "SELECT * FROM up_KasaYillik(2025)"}}, "Mart"},
+        {"AdsKasaRapor2", {{"Rapor2", "SELECT * FROM up_KasaAylik(2025, 3)"}}, "200,00"},
+        {"AdsKasaRapor3",
+         {{"Rapor3", "SELECT * FROM up_KasaTarihAraligi('2025-03-15', '2025-03-15')"}},
+         "15.03.2025"},
         {"UrunSatisTopMalLis",
          {{"UrunTopMal",
            "SELECT DATE '2025-03-15' AS Tarih, 'Salon' AS Departman, 'Çay' AS UrunAdi, 3 AS SatAdet, "

@@ -12,8 +12,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <ostream>
 
 using dialogs::ScriptedDialogs;
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 using dialogs::toHtml;
 
 inline const QString NoRight = QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır.");

@@ -133,6 +133,10 @@ QString Money::toAmountText() const {
     return fixed(units_, 2, u',', true);
 }
 
+QString Money::toFixedText(int decimals, bool grouped) const {
+    return fixed(units_, std::clamp(decimals, 0, 4), u',', grouped);
+}
+
 QString Money::toQuantityText() const {
     return fixed(units_, 3, u',', false);
 }
