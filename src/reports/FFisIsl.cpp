@@ -1,6 +1,7 @@
 #include "FFisIsl.h"
 
 #include "core/DMUnit.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/grid/GridView.h"
 
 #include <QFormLayout>
@@ -176,7 +177,7 @@ TfFisIsl::TfFisIsl(TDM& dm, QWidget* parent)
     layout->addLayout(header);
     layout->addWidget(F_IC, 1);
     layout->addWidget(commandBar());
-    resize(1000, 720);
+    dialogs::screen::fit(*this, {1000, 720});
     SetPasswordOk(false);
     ModeChanged();
 }

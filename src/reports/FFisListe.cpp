@@ -5,6 +5,7 @@
 #include "core/DMUnit.h"
 #include "core/TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
@@ -161,7 +162,7 @@ TfFisListe::TfFisListe(TDM& dm, QWidget* parent)
     layout->addLayout(search);
     layout->addWidget(k_, 1);
     layout->addLayout(commands);
-    resize(1200, 700);
+    dialogs::screen::fit(*this, {1200, 700});
 }
 
 void TfFisListe::Open(TDM& dm, QWidget* parent) {

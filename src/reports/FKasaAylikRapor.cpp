@@ -6,6 +6,7 @@
 #include "core/PrintHook.h"
 #include "core/TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 #include "records/RecordParts.h"
@@ -121,7 +122,7 @@ TFKasaAylikRapor::TFKasaAylikRapor(TDM& dm, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
-    resize(1100, 700);
+    dialogs::screen::fit(*this, {1100, 700});
 }
 
 TFKasaAylikRapor::Page TFKasaAylikRapor::buildPage(int number, const QString& tab, const QString& caption,

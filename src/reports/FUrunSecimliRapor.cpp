@@ -4,6 +4,7 @@
 #include "core/InvoicedOnly.h"
 #include "core/TouchParts.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "records/RecordParts.h"
 
@@ -122,7 +123,7 @@ TFUrunSecimliRapor::TFUrunSecimliRapor(TDM& dm, QWidget* parent)
     layout->addLayout(choices, 3);
     layout->addLayout(commands, 2);
     layout->addWidget(RE, 5);
-    resize(1000, 700);
+    dialogs::screen::fit(*this, {1000, 700});
 }
 
 void TFUrunSecimliRapor::Open(TDM& dm, QWidget* parent) {

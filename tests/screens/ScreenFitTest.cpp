@@ -36,8 +36,12 @@
 #include "records/FUrunKartListe.h"
 #include "reports/FCIKTI.h"
 #include "reports/FDarYazdir.h"
+#include "reports/FFisIsl.h"
+#include "reports/FFisListe.h"
+#include "reports/FKasaAylikRapor.h"
 #include "reports/FRaporDuzenle.h"
 #include "reports/FRaporIsl.h"
+#include "reports/FUrunSecimliRapor.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportsFixture.h"
 
@@ -317,6 +321,15 @@ const WindowRow Windows[] = {
     {"ReportList", [](ScreenFit& s) { s.check(TFRaporDuzenle(s.dm, s.engine)); }},
     {"ReportCard", [](ScreenFit& s) { s.check(TfRaporIsl(s.dm)); }},
     {"TextPrint", [](ScreenFit& s) { s.check(TFDarYazdir()); }},
+    {"ReceiptList", [](ScreenFit& s) { s.modal([&] { TfFisListe::Open(s.dm); }); }},
+    {"ReceiptCorrection",
+     [](ScreenFit& s) {
+         TfFisIsl correction(s.dm);
+         correction.ShowRecord(QString::number(s.billId));
+         s.check(correction);
+     }},
+    {"ProductReports", [](ScreenFit& s) { s.modal([&] { TFUrunSecimliRapor::Open(s.dm); }); }},
+    {"CashReport", [](ScreenFit& s) { s.modal([&] { TFKasaAylikRapor::Open(s.dm); }); }},
     {"Preview", [](ScreenFit& s) { s.check(report::ReportPreview(s.engine.prepare(), Printers)); }},
     {"Designer", [](ScreenFit& s) { s.check(report::ReportDesigner(s.engine, Printers)); }},
     {"Message",
