@@ -62,6 +62,8 @@ TFDurum::TFDurum(TDM& dm, QWidget* parent)
     top->addWidget(btn_Yazdir);
     top->addWidget(btn_Kapat);
     auto* layout = new QVBoxLayout(this);
+    // Fourteen columns: every pixel of the width goes to the grid.
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addWidget(GRID, 1);
 

@@ -110,7 +110,7 @@ TFLogListe::TFLogListe(TDM& dm, QWidget* parent)
     auto* splitter = new QSplitter(this);
     splitter->addWidget(GRID);
     splitter->addWidget(MemoDegisiklik);
-    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);

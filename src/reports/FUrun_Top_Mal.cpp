@@ -74,6 +74,8 @@ TFUrun_Top_Mal::TFUrun_Top_Mal(TDM& dm, QWidget* parent)
     top->addWidget(Btn_Yazdir);
     top->addWidget(Btn_Kapat);
     auto* layout = new QVBoxLayout(this);
+    // Thirteen columns: every pixel of the width goes to the grid.
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(top);
     layout->addWidget(K_, 1);
 
@@ -82,7 +84,7 @@ TFUrun_Top_Mal::TFUrun_Top_Mal(TDM& dm, QWidget* parent)
     connect(AdvGlowButton3, &QPushButton::clicked, this, asCommand([this] { ExcelClick(); }));
     connect(Btn_Yazdir, &QPushButton::clicked, this, asCommand([this] { YazdirClick(); }));
     connect(Btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
-    resize(1200, 700);
+    resize(1400, 760);
 }
 
 void TFUrun_Top_Mal::Open(TDM& dm, QWidget* parent) {

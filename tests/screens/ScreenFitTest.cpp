@@ -36,12 +36,18 @@
 #include "records/FUrunKartListe.h"
 #include "reports/FCIKTI.h"
 #include "reports/FDarYazdir.h"
+#include "reports/FDurum.h"
 #include "reports/FFisIsl.h"
 #include "reports/FFisListe.h"
+#include "reports/FIadeRap.h"
 #include "reports/FKasaAylikRapor.h"
+#include "reports/FLogListe.h"
 #include "reports/FRaporDuzenle.h"
 #include "reports/FRaporIsl.h"
+#include "reports/FRaporlar.h"
+#include "reports/FSecimliRapor.h"
 #include "reports/FUrunSecimliRapor.h"
+#include "reports/FUrun_Top_Mal.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportsFixture.h"
 
@@ -340,6 +346,17 @@ const WindowRow Windows[] = {
     {"PhoneCustomer",
      [](ScreenFit& s) { s.check(dialogs::TFTelCari("Arayan", "Paket Servis", "Gel Al", true)); }},
     {"ChoosePrinter", [](ScreenFit& s) { s.check(dialogs::TFYaziciSec(Printers)); }},
+    {"UserReports", [](ScreenFit& s) { s.modal([&] { TFRaporlar::Open(s.dm); }); }},
+    {"ChangeLog", [](ScreenFit& s) { s.modal([&] { TFLogListe::Open(s.dm); }); }},
+    {"CostTotals", [](ScreenFit& s) { s.modal([&] { TFUrun_Top_Mal::Open(s.dm); }); }},
+    {"DeletedBills", [](ScreenFit& s) { s.modal([&] { TFIadeRap::Open(s.dm); }); }},
+    {"DepartmentDay",
+     [](ScreenFit& s) { s.modal([&] { TFSecimliRapor::Open(s.dm, TFSecimliRapor::DepartmanGunluk); }); }},
+    {"DetailedSales",
+     [](ScreenFit& s) {
+         s.check(TFSecimliRapor(s.dm, TFSecimliRapor::DetayliSatis), &TFSecimliRapor::TumListeClick);
+     }},
+    {"SalesAnalysis", [](ScreenFit& s) { s.modal([&] { TFDurum::Open(s.dm); }); }},
 };
 
 TEST_P(ScreenFit, WindowFitsTheScreen) {

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -49,7 +50,6 @@ const QString DescendingKey = QStringLiteral("azalan");
 constexpr int MeasuredRows = 50;
 constexpr int MaxContentWidth = 360;
 // The header's padding and border (see sectionStyle) and the room of its sort arrow.
-constexpr int CaptionPadding = 2 * 6 + 1;
 constexpr int SortArrowWidth = 14;
 constexpr int CellPadding = 12;
 
@@ -321,8 +321,12 @@ void GridView::refreshFooter() {
 }
 
 int GridView::captionWidth(int logical) const {
-    const int arrow = header_->isSortIndicatorShown() ? SortArrowWidth : 0;
-    return header_->fontMetrics().horizontalAdvance(columns()[logical].title()) + CaptionPadding + arrow;
+    // Only the sorted column shows the arrow: the others need no room for it.
+    const bool sorted = header_->isSortIndicatorShown() && header_->sortIndicatorSection() == logical;
+    const int arrow = sorted ? SortArrowWidth : 0;
+    // The header draws its caption inside the style's margin on either side.
+    const int padding = 2 * header_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header_);
+    return header_->fontMetrics().horizontalAdvance(columns()[logical].title()) + padding + arrow;
 }
 
 int GridView::contentWidth(int logical) const {
@@ -334,6 +338,11 @@ int GridView::contentWidth(int logical) const {
     return std::min(widest + CellPadding, MaxContentWidth);
 }
 
+void GridView::showEvent(QShowEvent* event) {
+    DataView::showEvent(event);
+    fitColumns();
+}
+
 void GridView::fitColumns() {
     QList<int> shown;
     QList<ColumnNeed> needs;
@@ -342,7 +351,9 @@ void GridView::fitColumns() {
         if (logical >= columns().size() || header_->isSectionHidden(logical))
             continue;
         shown.append(logical);
-        needs.append({captionWidth(logical), std::max(columns()[logical].width, contentWidth(logical))});
+        // The header never makes a section narrower than its minimum.
+        const int least = std::max(captionWidth(logical), header_->minimumSectionSize());
+        needs.append({least, std::max(columns()[logical].width, contentWidth(logical))});
     }
     // A grid not yet on screen has no room of its own yet: it is fitted when it is shown. The room
     // of a vertical scroll bar that more rows may bring is kept free, so that it never hides a column.

@@ -62,6 +62,8 @@ public:
     QTableView* table() const;
 
 protected:
+    // The table is sized before it becomes visible, when it has no room to fit its columns to yet.
+    void showEvent(QShowEvent* event) override;
     int defaultColumn() const override;
     QString layoutKind() const override { return QStringLiteral("tablo"); }
     QJsonObject layoutToJson() const override;
