@@ -92,14 +92,14 @@ void TSalesPath::ShowBillTotals() {
 }
 
 void TSalesPath::AddLineToBill(const TUrun& urun, Money adet) {
-    if (bilgiler_.DepartmanKodu == bilgiler_.HizliSatisDepartmani && !dm_.IsBillOpen(bilgiler_.AdisyonId))
-        unexpected(QStringLiteral("Ekrandaki fiş açık değil: ") + QString::number(bilgiler_.AdisyonId));
     if (adet <= Money())
         unexpected(QStringLiteral("Adet hatalı"));
-    satis_.AddLine(bilgiler_.KullaniciKodu, urun, adet);
-    dm_.RecalcBill();
+    // One step on the server: the open-bill check, the line and the recomputed totals.
+    const TBillStep step = satis_.AddLine(bilgiler_.KullaniciKodu, urun, adet);
+    if (!step.Acik)
+        unexpected(QStringLiteral("Ekrandaki fiş açık değil: ") + QString::number(bilgiler_.AdisyonId));
     satis_.LoadBillLines(bilgiler_.AdisyonId);
-    ShowBillTotals();
+    toplam_ = step.TOPLAM;
 }
 
 void TSalesPath::ScanBarcode(const QString& text) {

@@ -18,9 +18,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <libpq-fe.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -94,6 +96,10 @@ struct Figure {
     Target target;
     std::vector<double> layer;
     std::vector<double> floor;
+    // WAL flushes the server made during the timed steps, through our layers and on the floor;
+    // negative while the figure does not count them.
+    int64_t layerWalSyncs = -1;
+    int64_t floorWalSyncs = -1;
 
     double ratio() const { return percentile(layer, 0.5) / percentile(floor, 0.5); }
     bool met() const {
@@ -103,9 +109,36 @@ struct Figure {
     }
 };
 
+// The server's WAL flushes so far (pg_stat_wal.wal_sync: a durable commit is one), read once the
+// layer's and the floor's sessions have handed over their pending statistics: a session does so
+// when it goes idle after pg_stat_force_next_flush(). The benchmark is alone on its server while
+// it measures, so a difference between two readings is its own.
+struct WalSyncCounter {
+    db::Connection* layer = nullptr;
+    pg_conn* floor = nullptr;
+
+    int64_t read() const {
+        layer->exec(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+        PQclear(PQexec(floor, "SELECT pg_stat_force_next_flush()"));
+        PGresult* res = PQexec(floor, "SELECT wal_sync FROM pg_stat_wal");
+        const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1;
+        const int64_t syncs = ok ? std::strtoll(PQgetvalue(res, 0, 0), nullptr, 10) : 0;
+        PQclear(res);
+        if (!ok)
+            throw std::runtime_error("pg_stat_wal okunamadı.");
+        return syncs;
+    }
+};
+
+// Counts for the figures measured from the point it is set; unset, nothing is counted.
+std::optional<WalSyncCounter> walSyncs;
+
 // Runs one operation through our layers while recording what they send, then the same statements
-// through the replayer; both timed and kept in the figure, when there is one (not in warm-up rounds).
+// through the replayer; both timed and kept in the figure, when there is one (not in warm-up rounds),
+// with the WAL flushes of each when they are counted (read outside the timed parts).
 void measure(Figure* figure, Replayer& replayer, const std::function<void()>& operation) {
+    const bool countSyncs = figure && walSyncs;
+    const int64_t before = countSyncs ? walSyncs->read() : 0;
     StatementLog::start();
     double layerMs = 0;
     try {
@@ -115,10 +148,16 @@ void measure(Figure* figure, Replayer& replayer, const std::function<void()>& op
         throw;
     }
     const Replayer::Batch batch = replayer.prepare(StatementLog::stop());
+    const int64_t afterLayer = countSyncs ? walSyncs->read() : 0;
     const double floorMs = elapsedMs([&] { replayer.run(batch); });
     if (figure) {
         figure->layer.push_back(layerMs);
         figure->floor.push_back(floorMs);
+    }
+    if (countSyncs) {
+        const int64_t afterFloor = walSyncs->read();
+        figure->layerWalSyncs = std::max<int64_t>(figure->layerWalSyncs, 0) + afterLayer - before;
+        figure->floorWalSyncs = std::max<int64_t>(figure->floorWalSyncs, 0) + afterFloor - afterLayer;
     }
 }
 
@@ -354,7 +393,7 @@ struct RunRows {
 void printFigures(const QList<Figure*>& figures) {
     // Widths in characters, not bytes: the names are Turkish.
     const auto row = [](const QStringList& cells) {
-        static const int widths[] = {-48, 6, 9, 9, 10, 10, 6, 0};
+        static const int widths[] = {-48, 6, 9, 9, 10, 10, 6, 8, 8, 0};
         QString line;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const int width = widths[std::min<qsizetype>(i, std::size(widths) - 1)];
@@ -363,19 +402,25 @@ void printFigures(const QList<Figure*>& figures) {
         std::printf("%s\n", line.trimmed().toUtf8().constData());
     };
     const auto ms = [](double value) { return QString::number(value, 'f', 2); };
+    const auto perStep = [](int64_t syncs, size_t steps) {
+        return syncs < 0 || steps == 0 ? QStringLiteral("-") : QString::number(double(syncs) / steps, 'f', 2);
+    };
     row({QStringLiteral("işlem"), QStringLiteral("örnek"), QStringLiteral("medyan"), QStringLiteral("p99"),
          QStringLiteral("taban med"), QStringLiteral("taban p99"), QStringLiteral("oran"),
-         QStringLiteral(" hedef → sonuç")});
+         QStringLiteral("WAL/adım"), QStringLiteral("taban WAL"), QStringLiteral(" hedef → sonuç")});
     for (const Figure* figure : figures)
         row({figure->name, QString::number(figure->layer.size()), ms(percentile(figure->layer, 0.5)),
              ms(percentile(figure->layer, 0.99)), ms(percentile(figure->floor, 0.5)),
              ms(percentile(figure->floor, 0.99)), ms(figure->ratio()),
+             perStep(figure->layerWalSyncs, figure->layer.size()),
+             perStep(figure->floorWalSyncs, figure->floor.size()),
              QStringLiteral(" %1 → %2")
                  .arg(figure->target.text(),
                       figure->met() ? QStringLiteral("tutuyor") : QStringLiteral("TUTMUYOR"))});
     std::printf(
         "(süreler ms; taban: aynı deyimler doğrudan libpq ile, katmanımız olmadan; oran: medyan / taban "
-        "medyanı)\n");
+        "medyanı; WAL/adım: sunucunun adım başına WAL diske yazışı, pg_stat_wal.wal_sync, yani kalıcı "
+        "commit sayısı)\n");
 }
 
 } // namespace
@@ -413,6 +458,7 @@ int main(int argc, char** argv) {
         pg_conn* raw = Replayer::connect(StatementLog::lastConnect());
         const auto closeRaw = qScopeGuard([raw] { PQfinish(raw); });
         const RunRows runRows(raw);
+        walSyncs = WalSyncCounter{&terminal.dm.Conn, raw};
         {
             const auto removeRows = qScopeGuard([&runRows] { runRows.remove(); });
             measureSales(terminal, raw, options.sales, scan, touch, payment);

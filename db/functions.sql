@@ -24,14 +24,15 @@ $$;
 -- Recomputes a bill from its lines. The bill's discount and service charge are each recorded
 -- either as a rate or as an amount:
 --   * INDORAN > 0: a discount rate in percent; INDTOPLAM follows the subtotal.
---     INDORAN = 0: INDTOPLAM is a discount amount given as such and is kept.
+--     INDORAN = 0: a discount amount given as such (GivenDiscount, or INDTOPLAM when none was
+--     given through the terminal); the amount given is kept, INDTOPLAM is what of it applies.
 --   * SERVISORAN > 0: a service rate in percent of the discounted subtotal; SERVISTUTAR follows it.
 --     SERVISORAN = 0: SERVISTUTAR is a service amount given as such and is kept.
 -- Formulas (prices include VAT, as on the shelf):
 --   line TUTAR       = ADET × BIRIMFIYAT, four decimals, an exact half to even
 --   STOPLAM          = Σ line TUTAR
 --   INDTOPLAM        = STOPLAM × INDORAN / 100 to two decimals (rate), or the amount given;
---                      never below 0 nor above STOPLAM
+--                      never below 0 nor above STOPLAM (the amount given stays as it was)
 --   SERVISTUTAR      = (STOPLAM − INDTOPLAM) × SERVISORAN / 100 to two decimals (rate), or the
 --                      amount given; 0 while nothing is left to serve
 --   TOPLAM           = STOPLAM − INDTOPLAM + SERVISTUTAR to two decimals
@@ -55,7 +56,7 @@ DECLARE
     v_service   numeric;
 BEGIN
     -- Two terminals recomputing the same bill take turns.
-    SELECT INDORAN, INDTOPLAM, SERVISORAN, SERVISTUTAR INTO v_bill
+    SELECT INDORAN, INDTOPLAM, GivenDiscount, SERVISORAN, SERVISTUTAR INTO v_bill
       FROM A_Adisyon WHERE ID = p_id FOR UPDATE;
     IF NOT FOUND THEN
         RETURN;
@@ -73,7 +74,7 @@ BEGIN
     ELSIF COALESCE(v_bill.INDORAN, 0) > 0 THEN
         v_discount := LEAST(round(v_subtotal * v_bill.INDORAN / 100, 2), v_subtotal);
     ELSE
-        v_discount := LEAST(GREATEST(COALESCE(v_bill.INDTOPLAM, 0), 0), v_subtotal);
+        v_discount := LEAST(GREATEST(COALESCE(v_bill.GivenDiscount, v_bill.INDTOPLAM, 0), 0), v_subtotal);
     END IF;
     v_rate := CASE
                   WHEN v_discount = 0 THEN 0
@@ -137,10 +138,12 @@ LANGUAGE sql STABLE AS $$
      WHERE ID = p_id
 $$;
 
--- Deletes a bill into the archive: its header, lines and returned lines are copied into
+-- Deletes a bill into the archive: its header, lines and returned lines are moved into
 -- A_SilAdisyon, A_SilAdsSatir and A_SilAdsIade with the deleter's user code (SILEN) and the
--- moment of the deletion (SILINMETARIHI), then removed, all or nothing. RES is 'OK', or 'YOK'
--- when there is no such bill.
+-- moment of the deletion (SILINMETARIHI), all or nothing. The bill's row is locked first (every
+-- sale step takes that lock before it writes a line), and rows are moved by DELETE ... RETURNING,
+-- so a line another writer commits meanwhile is either archived with the bill or not deleted.
+-- RES is 'OK', or 'YOK' when there is no such bill.
 CREATE OR REPLACE FUNCTION up_AdisyonSil(p_silen text, p_id integer) RETURNS TABLE (RES varchar)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -152,6 +155,29 @@ BEGIN
         RETURN;
     END IF;
 
+    WITH gone AS (DELETE FROM A_AdsSatir WHERE FISID = p_id RETURNING *)
+    INSERT INTO A_SilAdsSatir (
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ, EKYAZ,
+        PARCALIYAZ, TESLIM, BARKOD, LSIRA, SiraNo, SIPARISTARIHI, TESLIMTARIHI, PTARIH, KdvOran,
+        KdvTutari, KDVHaricTutar, IskontaOran, IskontaTutar, SonTarihKullanici, MODU, SILEN,
+        SILINMETARIHI)
+    SELECT
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ, EKYAZ,
+        PARCALIYAZ, TESLIM, BARKOD, LSIRA, SiraNo, SIPARISTARIHI, TESLIMTARIHI, PTARIH, KdvOran,
+        KdvTutari, KDVHaricTutar, IskontaOran, IskontaTutar, SonTarihKullanici, MODU, p_silen, v_now
+      FROM gone;
+
+    -- The kind of return (IADETURU) is not recorded on a returned line, so it stays empty.
+    WITH gone AS (DELETE FROM A_AdsIade WHERE FISID = p_id RETURNING *)
+    INSERT INTO A_SilAdsIade (
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, SIP, PTARIH, SILEN,
+        SILINMETARIHI)
+    SELECT
+        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU::text, SIP, PTARIH, p_silen,
+        v_now
+      FROM gone;
+
+    WITH gone AS (DELETE FROM A_Adisyon WHERE ID = p_id RETURNING *)
     INSERT INTO A_SilAdisyon (
         ID, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, FISNO, ODERNO, ADISYONNO, GARSONKODU,
         YETKILIKODU, TUR, MUSTERIKODU, MUSTERIADI, MUSTERIBAKIYE, INDORAN, INDTOPLAM, SERVISORAN,
@@ -168,31 +194,7 @@ BEGIN
         FKISINO, KISI, MODANO, MODAADI, MKNO, YAZCOUNT, MUSTERIID, FISLI, HAZIR, FATURALI, KREDILI,
         INDIRIMLI, KKTURU, TICKETTURU, ACIKLAMA, KURYE, SONKURYE, PTARIH, ALAN, OKCCihazNo, ETTN,
         FaturaETTN, FaturaNo, KULLANICI, SonTarihKullanici, MODU, p_silen, v_now
-      FROM A_Adisyon WHERE ID = p_id;
-
-    INSERT INTO A_SilAdsSatir (
-        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ, EKYAZ,
-        PARCALIYAZ, TESLIM, BARKOD, LSIRA, SiraNo, SIPARISTARIHI, TESLIMTARIHI, PTARIH, KdvOran,
-        KdvTutari, KDVHaricTutar, IskontaOran, IskontaTutar, SonTarihKullanici, MODU, SILEN,
-        SILINMETARIHI)
-    SELECT
-        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ, EKYAZ,
-        PARCALIYAZ, TESLIM, BARKOD, LSIRA, SiraNo, SIPARISTARIHI, TESLIMTARIHI, PTARIH, KdvOran,
-        KdvTutari, KDVHaricTutar, IskontaOran, IskontaTutar, SonTarihKullanici, MODU, p_silen, v_now
-      FROM A_AdsSatir WHERE FISID = p_id;
-
-    -- The kind of return (IADETURU) is not recorded on a returned line, so it stays empty.
-    INSERT INTO A_SilAdsIade (
-        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, SIP, PTARIH, SILEN,
-        SILINMETARIHI)
-    SELECT
-        ID, FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU::text, SIP, PTARIH, p_silen,
-        v_now
-      FROM A_AdsIade WHERE FISID = p_id;
-
-    DELETE FROM A_AdsIade WHERE FISID = p_id;
-    DELETE FROM A_AdsSatir WHERE FISID = p_id;
-    DELETE FROM A_Adisyon WHERE ID = p_id;
+      FROM gone;
     RETURN QUERY SELECT 'OK'::varchar;
 END;
 $$;
@@ -221,32 +223,267 @@ END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
--- Bill discounts given in the payment window. Each records the discount on the bill in the form
--- up_AdisyonTutarHesapla reads (a rate in INDORAN, or INDORAN = 0 and the amount in INDTOPLAM);
--- the terminal clears the line discounts before and recomputes the bill after, in the same
--- transaction. A value outside its range is refused with an error and changes nothing.
+-- Sale steps: every command that writes an open bill or its lines. Each one takes the bill's row
+-- lock while the bill is still open (bill_lock_open), writes and recomputes the bill with
+-- up_AdisyonTutarHesapla in the caller's single transaction, and answers with bill_step_result:
+-- ACIK false when the bill was closed (or is missing), and then nothing is written.
 -- ---------------------------------------------------------------------------------------------
 
--- A discount rate in percent, 0 to 100, on the bill.
-CREATE OR REPLACE FUNCTION up_AdisyonIndirimOranEkle(p_adisyonid integer, p_yuzde numeric) RETURNS void
+-- Locks the bill's row for the rest of the transaction and says whether the bill is open. A close
+-- on another terminal either waits for this lock or is waited for; a closed bill is never locked.
+CREATE OR REPLACE FUNCTION bill_lock_open(p_id integer) RETURNS boolean
 LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM 1 FROM A_Adisyon WHERE ID = p_id AND KSAATI IS NULL FOR UPDATE;
+    RETURN FOUND;
+END;
+$$;
+
+-- A step's answer: whether the bill was open, the line written (0 for none) and the bill's
+-- amounts as they now stand (Null for a missing bill).
+CREATE OR REPLACE FUNCTION bill_step_result(p_id integer, p_open boolean, p_line integer)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE sql AS $$
+    SELECT p_open, p_line, a.STOPLAM, a.INDORAN, a.INDTOPLAM, a.TOPLAM
+      FROM (SELECT 1) AS one LEFT JOIN A_Adisyon a ON a.ID = p_id
+$$;
+
+-- A line on the bill (the unit price as the terminal rounded it); TUTAR as the recomputation
+-- keeps it.
+CREATE OR REPLACE FUNCTION bill_add_line(p_fisid integer, p_urunkodu text, p_adet numeric,
+                                         p_birimfiyat numeric, p_garsonkodu integer, p_h integer,
+                                         p_ptarih date, p_kdvoran numeric)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_fisid);
+    v_line integer := 0;
+BEGIN
+    IF v_open THEN
+        INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ,
+                                PTARIH, KdvOran, KdvTutari, SiraNo, KDVHaricTutar, IskontaOran,
+                                IskontaTutar)
+        VALUES (p_fisid, p_urunkodu, p_adet, p_birimfiyat, round_half_even(p_adet * p_birimfiyat, 4),
+                p_garsonkodu, p_h, 1, 1, p_ptarih, p_kdvoran, 0, 1, 0, 0, 0)
+        RETURNING ID INTO v_line;
+        PERFORM up_AdisyonTutarHesapla(p_fisid);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_fisid, v_open, v_line);
+END;
+$$;
+
+-- "Artir", "Azalt", "0,5": the line's quantity changed by p_fark; after a decrease every line of
+-- the bill at zero or below leaves it.
+CREATE OR REPLACE FUNCTION bill_change_quantity(p_fisid integer, p_satirid integer, p_fark numeric)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_fisid);
+BEGIN
+    IF v_open THEN
+        UPDATE A_AdsSatir s SET ADET = s.ADET + p_fark WHERE s.ID = p_satirid AND s.FISID = p_fisid;
+        IF p_fark < 0 THEN
+            DELETE FROM A_AdsSatir s WHERE s.FISID = p_fisid AND s.ADET <= 0;
+        END IF;
+        PERFORM up_AdisyonTutarHesapla(p_fisid);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_fisid, v_open, p_satirid);
+END;
+$$;
+
+-- "Satır Sil": one line off the bill.
+CREATE OR REPLACE FUNCTION bill_delete_line(p_fisid integer, p_satirid integer)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_fisid);
+BEGIN
+    IF v_open THEN
+        DELETE FROM A_AdsSatir s WHERE s.ID = p_satirid AND s.FISID = p_fisid;
+        PERFORM up_AdisyonTutarHesapla(p_fisid);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_fisid, v_open, p_satirid);
+END;
+$$;
+
+-- The price change of one line, stamped with the user and the moment. SATIRID 0 with ACIK true:
+-- the line is gone (nothing written).
+CREATE OR REPLACE FUNCTION bill_set_line_price(p_satirid integer, p_birimfiyat numeric, p_kullanici text)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_fisid integer;
+    v_open  boolean;
+BEGIN
+    SELECT s.FISID INTO v_fisid FROM A_AdsSatir s WHERE s.ID = p_satirid;
+    IF NOT FOUND THEN
+        RETURN QUERY SELECT true, 0, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric;
+        RETURN;
+    END IF;
+    v_open := bill_lock_open(v_fisid);
+    IF v_open THEN
+        UPDATE A_AdsSatir s
+           SET BIRIMFIYAT = p_birimfiyat, TUTAR = round_half_even(s.ADET * p_birimfiyat, 4),
+               SonTarihKullanici = p_kullanici, IskontaOran = 0, IskontaTutar = 0
+         WHERE s.ID = p_satirid AND s.FISID = v_fisid;
+        IF NOT FOUND THEN
+            p_satirid := 0;
+        END IF;
+        PERFORM up_AdisyonTutarHesapla(v_fisid);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(v_fisid, v_open, p_satirid);
+END;
+$$;
+
+-- Bill discounts given in the payment window. Each clears the line discounts, records the
+-- discount in the form up_AdisyonTutarHesapla reads (a rate in INDORAN, or INDORAN = 0 and the
+-- amount given) and recomputes. A value outside its range is refused with an error and changes
+-- nothing.
+DROP FUNCTION IF EXISTS up_AdisyonIndirimOranEkle(integer, numeric);
+DROP FUNCTION IF EXISTS up_AdisyonIndirimTutarEkle(integer, numeric);
+
+-- A discount rate in percent, 0 to 100, on the bill.
+CREATE OR REPLACE FUNCTION up_AdisyonIndirimOranEkle(p_adisyonid integer, p_yuzde numeric)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean;
 BEGIN
     IF p_yuzde IS NULL OR p_yuzde < 0 OR p_yuzde > 100 THEN
         RAISE EXCEPTION 'İndirim oranı 0 ile 100 arasında olmalıdır: %', p_yuzde
             USING ERRCODE = '22003';
     END IF;
-    UPDATE A_Adisyon SET INDORAN = p_yuzde WHERE ID = p_adisyonid;
+    v_open := bill_lock_open(p_adisyonid);
+    IF v_open THEN
+        UPDATE A_AdsSatir s SET IskontaOran = 0, IskontaTutar = 0 WHERE s.FISID = p_adisyonid;
+        UPDATE A_Adisyon a SET INDORAN = p_yuzde, GivenDiscount = NULL WHERE a.ID = p_adisyonid;
+        PERFORM up_AdisyonTutarHesapla(p_adisyonid);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_adisyonid, v_open, 0);
 END;
 $$;
 
--- A discount amount on the bill, 0 or more (the recomputation never takes more than the subtotal).
-CREATE OR REPLACE FUNCTION up_AdisyonIndirimTutarEkle(p_adisyonid integer, p_tutar numeric) RETURNS void
+-- A discount amount on the bill, 0 or more. It is kept as given: while the subtotal is smaller,
+-- the recomputation applies only the subtotal, and the whole amount again once lines come back.
+CREATE OR REPLACE FUNCTION up_AdisyonIndirimTutarEkle(p_adisyonid integer, p_tutar numeric)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
 LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean;
 BEGIN
     IF p_tutar IS NULL OR p_tutar < 0 THEN
         RAISE EXCEPTION 'İndirim tutarı sıfırdan küçük olamaz: %', p_tutar USING ERRCODE = '22003';
     END IF;
-    UPDATE A_Adisyon SET INDORAN = 0, INDTOPLAM = p_tutar WHERE ID = p_adisyonid;
+    v_open := bill_lock_open(p_adisyonid);
+    IF v_open THEN
+        UPDATE A_AdsSatir s SET IskontaOran = 0, IskontaTutar = 0 WHERE s.FISID = p_adisyonid;
+        UPDATE A_Adisyon a SET INDORAN = 0, INDTOPLAM = p_tutar, GivenDiscount = p_tutar
+         WHERE a.ID = p_adisyonid;
+        PERFORM up_AdisyonTutarHesapla(p_adisyonid);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_adisyonid, v_open, 0);
+END;
+$$;
+
+-- "İndirim İptal Et": the discount and the service charge off the bill and its lines.
+CREATE OR REPLACE FUNCTION bill_cancel_discount(p_id integer)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_id);
+BEGIN
+    IF v_open THEN
+        UPDATE A_Adisyon a
+           SET INDTOPLAM = 0, INDORAN = 0, SERVISORAN = 0, SERVISTUTAR = 0, GivenDiscount = NULL
+         WHERE a.ID = p_id;
+        UPDATE A_AdsSatir s SET IskontaOran = 0, IskontaTutar = 0 WHERE s.FISID = p_id;
+        PERFORM up_AdisyonTutarHesapla(p_id);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_id, v_open, 0);
+END;
+$$;
+
+-- A payment-kind button: the bill's stored total on one kind (0 cash, 1 card, 2 meal ticket,
+-- 3 room account, 4 customer account), the other four kinds 0.
+CREATE OR REPLACE FUNCTION bill_pay_all_by_kind(p_id integer, p_kind integer)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_id);
+BEGIN
+    IF v_open THEN
+        UPDATE A_Adisyon a
+           SET ONAKIT        = CASE WHEN p_kind = 0 THEN COALESCE(a.TOPLAM, 0) ELSE 0 END,
+               OKK           = CASE WHEN p_kind = 1 THEN COALESCE(a.TOPLAM, 0) ELSE 0 END,
+               OTICKET       = CASE WHEN p_kind = 2 THEN COALESCE(a.TOPLAM, 0) ELSE 0 END,
+               OACIK         = CASE WHEN p_kind = 3 THEN COALESCE(a.TOPLAM, 0) ELSE 0 END,
+               MUSTERIBAKIYE = CASE WHEN p_kind = 4 THEN COALESCE(a.TOPLAM, 0) ELSE 0 END
+         WHERE a.ID = p_id;
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_id, v_open, 0);
+END;
+$$;
+
+-- "Sıfırla": every payment of the bill back to 0, the bill recomputed.
+CREATE OR REPLACE FUNCTION bill_reset_payments(p_id integer)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_id);
+BEGIN
+    IF v_open THEN
+        UPDATE A_Adisyon a SET MUSTERIBAKIYE = 0, ONAKIT = 0, OKK = 0, OTICKET = 0, OACIK = 0
+         WHERE a.ID = p_id;
+        PERFORM up_AdisyonTutarHesapla(p_id);
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_id, v_open, 0);
+END;
+$$;
+
+-- The receipt/invoice switch: an invoiced bill has no receipt and the other way round.
+CREATE OR REPLACE FUNCTION bill_set_invoiced(p_id integer, p_faturali boolean)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_id);
+BEGIN
+    IF v_open THEN
+        UPDATE A_Adisyon a
+           SET FISLI = CASE WHEN p_faturali THEN 0 ELSE 1 END,
+               FATURALI = CASE WHEN p_faturali THEN 1 ELSE 0 END
+         WHERE a.ID = p_id;
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_id, v_open, 0);
+END;
+$$;
+
+-- The bill's customer: the chosen customer, or the retail sale (no code).
+CREATE OR REPLACE FUNCTION bill_set_customer(p_id integer, p_musterikodu text, p_musteriadi text,
+                                             p_funvani text, p_fadresi text, p_fvd text, p_fvdno text)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_id);
+BEGIN
+    IF v_open THEN
+        UPDATE A_Adisyon a
+           SET MUSTERIKODU = p_musterikodu, MUSTERIADI = p_musteriadi, FUNVANI = p_funvani,
+               FADRESI = p_fadresi, FVD = p_fvd, FVDNO = p_fvdno
+         WHERE a.ID = p_id;
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_id, v_open, 0);
 END;
 $$;
 

@@ -312,6 +312,9 @@ CREATE TABLE A_Adisyon (
     MUSTERIBAKIYE     numeric(18,2) DEFAULT 0,
     INDORAN           numeric(18,4) DEFAULT 0,
     INDTOPLAM         numeric(18,4) DEFAULT 0,
+    -- The discount amount as the cashier gave it (Null for a rate or none): INDTOPLAM follows the
+    -- subtotal down to it and back, so removing a line never shrinks the amount for good.
+    GivenDiscount     numeric(18,4),
     SERVISORAN        numeric(18,4) DEFAULT 0,
     SERVISTUTAR       numeric(18,4) DEFAULT 0,
     STOPLAM           numeric(18,4) DEFAULT 0,

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QDate;
+class TDM;
 namespace db {
 class Query;
 }
@@ -17,4 +18,13 @@ public:
     // From bas to son, both days included.
     static void BillsOfDates(db::Query& list, const QDate& bas, const QDate& son,
                              const QString& invoicedFilter);
+
+    // Whether the bill is closed: a closing time and a table number beginning with "Z".
+    static bool IsClosed(TDM& dm, int adisyonId);
+    // Reopens a bill that is closed as the database has it now: table number without its "Z", no
+    // closing time, and the account movement of its payment removed (logged), in one unit of
+    // work. False when the bill is not closed.
+    static bool Reopen(TDM& dm, int adisyonId);
+    // Deletes a bill into the archive, the reason kept in its description, in one unit of work.
+    static bool Delete(TDM& dm, int adisyonId, const QString& reason);
 };

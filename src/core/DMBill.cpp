@@ -40,11 +40,6 @@ int64_t divHalfEven(__int128 num, __int128 den) {
     return int64_t(negative ? -q : q);
 }
 
-// A line amount: quantity × unit price to four decimals, an exact half to even.
-Money lineAmount(Money adet, Money price) {
-    return Money::fromUnits(divHalfEven(__int128(adet.units()) * price.units(), Money::Scale));
-}
-
 // rate percent of base to four decimals, an exact half to even.
 Money percentOf(Money rate, Money base) {
     return Money::fromUnits(divHalfEven(__int128(rate.units()) * base.units(), __int128(100) * Money::Scale));
@@ -159,29 +154,45 @@ void TDM::NewQuickSale(const QString& garsonKodu) {
     screen.ShowBill(QString::number(id), bilgi.HizliSatisDepartmani);
 }
 
-void TDM::AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
-                      [[maybe_unused]] const QString& urunAdi, Money adet, Money birimFiyat, Money kdvOran) {
+TBillStep TDM::AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
+                           [[maybe_unused]] const QString& urunAdi, Money adet, Money birimFiyat,
+                           Money kdvOran) {
     TBilgiler& bilgi = screenOf(*this).bilgiler();
-    const QDate day = BusinessDay();
-    const Money price = birimFiyat.rounded(2);
-    const Money zero;
-    bilgi.SatirId = insertReturningId(Conn, QStringLiteral("A_AdsSatir"),
-                                      {{"FISID", bilgi.AdisyonId},
-                                       {"URUNKODU", urunKodu},
-                                       {"ADET", adet},
-                                       {"BIRIMFIYAT", price},
-                                       {"TUTAR", lineAmount(adet, price)},
-                                       {"GARSONKODU", garsonKodu},
-                                       {"H", h},
-                                       {"SIP", 1},
-                                       {"YAZ", 1},
-                                       {"PTARIH", day},
-                                       {"KdvOran", kdvOran},
-                                       {"KdvTutari", zero},
-                                       {"SiraNo", 1},
-                                       {"KDVHaricTutar", zero},
-                                       {"IskontaOran", zero},
-                                       {"IskontaTutar", zero}});
+    const TBillStep step = TBillStep::Run(
+        Conn,
+        QStringLiteral("bill_add_line(:FISID, :URUNKODU, :ADET, :BIRIMFIYAT, :GARSONKODU, :H, :PTARIH, "
+                       ":KdvOran)"),
+        {{QStringLiteral("FISID"), bilgi.AdisyonId},
+         {QStringLiteral("URUNKODU"), urunKodu},
+         {QStringLiteral("ADET"), adet},
+         {QStringLiteral("BIRIMFIYAT"), birimFiyat.rounded(2)},
+         {QStringLiteral("GARSONKODU"), garsonKodu},
+         {QStringLiteral("H"), h},
+         {QStringLiteral("PTARIH"), BusinessDay()},
+         {QStringLiteral("KdvOran"), kdvOran}});
+    if (step.Acik)
+        bilgi.SatirId = step.SatirId;
+    return step;
+}
+
+TBillStep TDM::ChangeLinePrice(int satirId, Money birimFiyat, const QString& kullanici) {
+    return TBillStep::Run(Conn, QStringLiteral("bill_set_line_price(:ID, :BIRIMFIYAT, :SonTarihKullanici)"),
+                          {{QStringLiteral("ID"), satirId},
+                           {QStringLiteral("BIRIMFIYAT"), birimFiyat},
+                           {QStringLiteral("SonTarihKullanici"), kullanici}});
+}
+
+TBillStep TDM::SetBillCustomer(int adisyonId, const TBillCustomer& musteri) {
+    return TBillStep::Run(
+        Conn,
+        QStringLiteral("bill_set_customer(:ID, :MUSTERIKODU, :MUSTERIADI, :FUNVANI, :FADRESI, :FVD, :FVDNO)"),
+        {{QStringLiteral("ID"), adisyonId},
+         {QStringLiteral("MUSTERIKODU"), musteri.Kodu},
+         {QStringLiteral("MUSTERIADI"), musteri.Adi},
+         {QStringLiteral("FUNVANI"), musteri.Unvan},
+         {QStringLiteral("FADRESI"), musteri.Adres},
+         {QStringLiteral("FVD"), musteri.Vd},
+         {QStringLiteral("FVDNO"), musteri.VdNo}});
 }
 
 void TDM::RecalcBill(int adisyonId) {
@@ -241,8 +252,10 @@ bool TDM::CheckDiscountAmount(const TBilgiler& bilgi, int adisyonId, Money rate)
     const Money subtotal = BillSubtotal(adisyonId);
     if (subtotal <= Money())
         return true;
-    const Money allowed = percentOf(*limit, subtotal);
-    if (percentOf(rate, subtotal) <= allowed)
+    // Compared in kuruş, as the bill keeps a discount and as the message shows the maximum: the
+    // shown maximum itself passes, a kuruş more does not.
+    const Money allowed = percentOf(*limit, subtotal).rounded(2);
+    if (percentOf(rate, subtotal).rounded(2) <= allowed)
         return true;
     ShowMessageForm(limitText(*limit) +
                         QStringLiteral("\r\nMaksimum indirim: %1 TL").arg(twoDecimals(allowed)),
@@ -250,12 +263,23 @@ bool TDM::CheckDiscountAmount(const TBilgiler& bilgi, int adisyonId, Money rate)
     return false;
 }
 
+void TDM::RemoveBillAccountMovement(int adisyonId) {
+    DeleteWithLog(QStringLiteral("A_MusIslem"), QStringLiteral("ACOUNTER"), UserCode,
+                  QString::number(adisyonId));
+}
+
 bool TDM::DeleteBill(int adisyonId) {
+    // The bill's account movement leaves with it, logged, in the same unit of work.
+    db::Transaction unit(Conn);
+    RemoveBillAccountMovement(adisyonId);
     db::Query query(Conn, QStringLiteral("SELECT * FROM up_AdisyonSil(:SILEN, :ID)"));
     query.setParam(QStringLiteral("SILEN"), screenOf(*this).bilgiler().KullaniciKodu);
     query.setParam(QStringLiteral("ID"), adisyonId);
     query.open();
-    return !query.isEmpty() && query.text(QStringLiteral("RES")) == u"OK";
+    if (query.isEmpty() || query.text(QStringLiteral("RES")) != u"OK")
+        return false;
+    unit.commit();
+    return true;
 }
 
 void TDM::UpdateCost(const QString& urunKodu) {

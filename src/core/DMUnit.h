@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BillStep.h"
 #include "SalesScreen.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -142,9 +143,15 @@ public:
     QDate BusinessDay();
     // Inserts an open quick-sale bill and makes it the bill on screen.
     void NewQuickSale(const QString& garsonKodu);
-    // Adds a line to the bill on screen; urunAdi is shown by the caller, the line keeps the code.
-    void AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
-                     const QString& urunAdi, db::Money adet, db::Money birimFiyat, db::Money kdvOran);
+    // Adds a line to the bill on screen and recomputes it, in one step that writes only while the
+    // bill is open; urunAdi is shown by the caller, the line keeps the code.
+    TBillStep AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
+                          const QString& urunAdi, db::Money adet, db::Money birimFiyat, db::Money kdvOran);
+    // A line's new unit price (two decimals) stamped with kullanici, the bill recomputed, while the
+    // bill is open. SatirId 0 with Acik: the line is gone.
+    TBillStep ChangeLinePrice(int satirId, db::Money birimFiyat, const QString& kullanici);
+    // The bill's customer (customer choice, retail sale), while the bill is open.
+    TBillStep SetBillCustomer(int adisyonId, const TBillCustomer& musteri);
     // Recomputes a bill's totals on the server; 0 means the bill on screen.
     void RecalcBill(int adisyonId = 0);
     bool IsBillOpen(int adisyonId);
@@ -157,7 +164,11 @@ public:
     // The discount limit; a refused rate is told to the user. Rates are percentages.
     bool CheckDiscountRate(const TBilgiler& bilgi, db::Money rate);
     bool CheckDiscountAmount(const TBilgiler& bilgi, int adisyonId, db::Money rate);
-    // Moves a bill into the deleted-bill archive in the signed-in user's name.
+    // Removes the customer-account movement a bill's payment wrote (ACOUNTER = the bill), with its
+    // "SIL" row in the change log, inside the caller's unit of work.
+    void RemoveBillAccountMovement(int adisyonId);
+    // Moves a bill into the deleted-bill archive in the signed-in user's name, its account
+    // movement removed in the same unit of work.
     bool DeleteBill(int adisyonId);
     // Product costs from the recipes; an empty code does every product.
     void UpdateCost(const QString& urunKodu);

@@ -381,15 +381,7 @@ void TFAcikAdisyonlar::btnFisSilClick() {
     const QString reason = dialogs::service().inputBox(
         QStringLiteral("Adisyon sil"), QStringLiteral("Adisyon silinme nedenini giriniz"), QString());
     // The reason goes into the archive with the bill: both happen, or neither.
-    bool deleted = false;
-    {
-        db::Transaction unit(dm_.Conn);
-        dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET ACIKLAMA = left(:ACIKLAMA, 250) WHERE ID = :ID"),
-                    {reason, adisyonId});
-        deleted = dm_.DeleteBill(adisyonId);
-        if (deleted)
-            unit.commit();
-    }
+    const bool deleted = TAdisyonListesiSorgu::Delete(dm_, adisyonId, reason);
     TDM::Info(deleted ? QStringLiteral("Adisyon silindi")
                       : QStringLiteral("Adisyon silinirken bir hata oluştu"));
     dm_.RequeryKeep(QAdsAcik, QStringLiteral("ID"));
@@ -400,20 +392,13 @@ void TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick() {
     if (!dm_.AdminPassword() || !HasCurrentRow() || QAdsAcik.eof())
         return;
     const int adisyonId = currentBillId();
-    // Only a closed bill is reopened, as the database has it now.
-    const QString closed = QStringLiteral("ID = :ID AND KSAATI IS NOT NULL AND MASANO LIKE 'Z%'");
-    if (dm_.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE ") + closed, {adisyonId}) == 0) {
+    if (!TAdisyonListesiSorgu::IsClosed(dm_, adisyonId)) {
         TDM::Info(NotPossible);
         return;
     }
     if (!TDM::Confirm(QStringLiteral("Adisyonu geri almak istediginizden emin misiniz?")))
         return;
-    db::Query reopen(dm_.Conn,
-                     QStringLiteral("UPDATE A_Adisyon SET MASANO = substr(MASANO, 2), KSAATI = NULL, "
-                                    "ACIKLAMA = 'Kapalı Adisyon Geri Alındı' WHERE ") +
-                         closed);
-    reopen.setParam(QStringLiteral("ID"), adisyonId);
-    if (reopen.execute() == 0)
+    if (!TAdisyonListesiSorgu::Reopen(dm_, adisyonId))
         TDM::Info(NotPossible);
     dm_.RequeryKeep(QAdsAcik, QStringLiteral("ID"));
     PC->setCurrentWidget(T1);

@@ -105,8 +105,20 @@ TFOdemeAl::TFOdemeAl(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
     : QDialog(parent)
     , dm_(dm)
     , bilgiler_(bilgiler)
+    , kaydi_(dm, bilgiler)
     , lines_(dm.Conn) {
     buildWindow();
+    // A reconnect closed the window's datasets: its bill is read again once the command that
+    // connected has finished.
+    connect(
+        &dm.Conn, &db::Connection::connectedChanged, this,
+        [this](bool connected) {
+            if (connected && AdisyonId > 0) {
+                LoadBill(QString::number(AdisyonId));
+                LoadLines();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 // --- Building ------------------------------------------------------------------------------------------
@@ -508,19 +520,11 @@ void TFOdemeAl::PayAllByKind(Kind kind) {
     }
     amountEdits[kind]->setText(own->toEditText());
 
-    const Money total =
-        dm_.ScalarVar(QStringLiteral("SELECT COALESCE(SUM(TOPLAM), 0) FROM A_Adisyon WHERE ID = :ID"),
-                      {AdisyonId})
-            .toMoney();
-    db::Values values;
+    const TBillStep step = kaydi_.PayAllByKind(AdisyonId, TOdemeKaydi::Tur(kind));
+    if (!stepWritten(step))
+        return;
     for (int k = 0; k < KindCount; ++k)
-        values.append(k == kind ? total : Money());
-    values.append(AdisyonId);
-    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET ONAKIT = :ONAKIT, OKK = :OKK, OTICKET = :OTICKET, "
-                               "OACIK = :OACIK, MUSTERIBAKIYE = :MUSTERIBAKIYE WHERE ID = :ID"),
-                values);
-    for (int k = 0; k < KindCount; ++k)
-        amountEdits[k]->setText(k == kind ? total.toEditText() : QStringLiteral("0"));
+        amountEdits[k]->setText(k == kind ? step.TOPLAM.toEditText() : QStringLiteral("0"));
 
     if (kind == KrediKarti && TDM::IniRead(Odeme, QStringLiteral("Kredi kartiyla satislar faturali olsun"),
                                            QStringLiteral("0")) == u"1") {
@@ -564,11 +568,18 @@ void TFOdemeAl::SifirlaClick() {
         TDM::Info(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
         return;
     }
-    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET MUSTERIBAKIYE = 0, ONAKIT = 0, OKK = 0, OTICKET = 0, "
-                               "OACIK = 0 WHERE ID = :ID"),
-                {AdisyonId});
-    dm_.RecalcBill(AdisyonId);
+    if (stepWritten(kaydi_.ResetPayments(AdisyonId)))
+        LoadBill(QString::number(AdisyonId));
+}
+
+bool TFOdemeAl::stepWritten(const TBillStep& step) {
+    if (step.Acik)
+        return true;
+    TDM::Info(TBillStep::ClosedMessage);
     LoadBill(QString::number(AdisyonId));
+    LoadLines();
+    showSwitchCaption();
+    return false;
 }
 
 // --- Receipt or invoice, price, device ----------------------------------------------------------------
@@ -581,9 +592,8 @@ void TFOdemeAl::showSwitchCaption() {
 void TFOdemeAl::FaturaYapClick() {
     if (AdisyonId <= 0)
         return;
-    const bool toInvoice = TxAFISLI->isChecked();
-    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET FISLI = :FISLI, FATURALI = :FATURALI WHERE ID = :ID"),
-                {toInvoice ? 0 : 1, toInvoice ? 1 : 0, AdisyonId});
+    if (!stepWritten(kaydi_.SetInvoiced(AdisyonId, TxAFISLI->isChecked())))
+        return;
     db::Query& bill = dm_.QKAYITGOSTER;
     bill.close();
     bill.setSql(QStringLiteral("SELECT FATURALI, FISLI FROM A_Adisyon WHERE ID = :ID"));
@@ -608,9 +618,9 @@ void TFOdemeAl::FiyatYazClick() {
         TDM::Info(QStringLiteral("Kayit secin"));
         return;
     }
+    // The window's step recomputes the bill; whatever it did, the bill is shown as it now is.
     OpenLinePriceChange(dm_, bilgiler_,
                         OdemeAdsDetayData->controller().value(row, QStringLiteral("SATIRID")).toInt());
-    dm_.RecalcBill(AdisyonId);
     LoadBill(QString::number(AdisyonId));
     LoadLines();
     if (OdemeAdsDetayData->recordCount() > 0)
@@ -618,7 +628,8 @@ void TFOdemeAl::FiyatYazClick() {
 }
 
 void TFOdemeAl::PavoClick() {
-    if (dm_.PaymentTaken(AdisyonId)) {
+    // A device document of a reopened bill is asked about by the device payment itself.
+    if (!dm_.IsBillOpen(AdisyonId)) {
         TDM::Info(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
         return;
     }
@@ -634,16 +645,14 @@ void TFOdemeAl::PavoClick() {
 void TFOdemeAl::CariSilClick() {
     if (AdisyonId <= 0)
         return;
+    if (!stepWritten(dm_.SetBillCustomer(AdisyonId, {QString(), QStringLiteral("Perakende satış"), QString(),
+                                                     QString(), QString(), QuickCustomerNo})))
+        return;
     TxAMUSTERIKODU->clear();
     TxAFUNVANI->clear();
     TxAFVD->clear();
     TxAMUSTERIADI->setText(QStringLiteral("Perakende satış"));
     TxtFVDNO->setText(QuickCustomerNo);
-    dm_.ExecPos(
-        QStringLiteral("UPDATE A_Adisyon SET FADRESI = :FADRESI, MUSTERIKODU = :MUSTERIKODU, "
-                       "MUSTERIADI = :MUSTERIADI, FVD = :FVD, FVDNO = :FVDNO, FUNVANI = :FUNVANI "
-                       "WHERE ID = :ID"),
-        {QString(), QString(), TxAMUSTERIADI->text(), QString(), QuickCustomerNo, QString(), AdisyonId});
 }
 
 void TFOdemeAl::CariSecClick() {

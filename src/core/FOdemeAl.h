@@ -166,9 +166,10 @@ private:
     QWidget* buildCustomerArea();
     void showSwitchCaption();
     void notifyAdDisplay(bool flag);
-    // A discount recorded by the server function sql(bill, value): line discounts cleared, the
-    // function called and the bill recomputed in one transaction, then the window reloaded.
-    void giveDiscount(const QString& sql, db::Money value);
+    // A discount step's bill and lines into the window.
+    void showDiscount(const TBillStep& step);
+    // True for a step written; a refused one is told and the bill shown as it now is.
+    bool stepWritten(const TBillStep& step);
     // The amount in an edit; nothing when its text is no amount (empty counts as 0).
     static std::optional<db::Money> amountOf(const QLineEdit* edit);
     // What the completion writes, read from the window; nothing after a refused check (already
@@ -179,5 +180,6 @@ private:
 
     TDM& dm_;
     TBilgiler& bilgiler_;
+    TOdemeKaydi kaydi_;
     db::Query lines_;
 };

@@ -8,16 +8,9 @@
 
 using db::Money;
 
-void TFOdemeAl::giveDiscount(const QString& sql, Money value) {
-    {
-        db::Transaction unit(dm_.Conn);
-        dm_.ExecPos(
-            QStringLiteral("UPDATE A_AdsSatir SET IskontaOran = 0, IskontaTutar = 0 WHERE FISID = :FISID"),
-            {AdisyonId});
-        dm_.ExecPos(sql, {AdisyonId, value});
-        dm_.RecalcBill(AdisyonId);
-        unit.commit();
-    }
+void TFOdemeAl::showDiscount(const TBillStep& step) {
+    if (!stepWritten(step))
+        return;
     LoadBill(QString::number(AdisyonId));
     LoadLines();
     notifyAdDisplay(true);
@@ -36,7 +29,7 @@ void TFOdemeAl::OranIndirimClick() {
     if (!dm_.CheckDiscountAmount(bilgiler_, AdisyonId, rate))
         return;
     txtIndirimTutar->setText(QStringLiteral("0"));
-    giveDiscount(QStringLiteral("SELECT * FROM up_AdisyonIndirimOranEkle(:AdisyonID, :Yuzde)"), rate);
+    showDiscount(kaydi_.GiveRateDiscount(AdisyonId, rate));
 }
 
 void TFOdemeAl::TutarIndirimClick() {
@@ -54,7 +47,7 @@ void TFOdemeAl::TutarIndirimClick() {
     if (!dm_.CheckDiscountAmount(bilgiler_, AdisyonId, amount * Money::fromInt(100) / subtotal))
         return;
     cmbIndirim->setEditText(QStringLiteral("0"));
-    giveDiscount(QStringLiteral("SELECT * FROM up_AdisyonIndirimTutarEkle(:AdisyonID, :Tutar)"), amount);
+    showDiscount(kaydi_.GiveAmountDiscount(AdisyonId, amount));
 }
 
 void TFOdemeAl::IndirimIptalClick() {
@@ -62,22 +55,13 @@ void TFOdemeAl::IndirimIptalClick() {
         TDM::Info(QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
         return;
     }
+    TBillStep step;
     try {
         // The service charge goes with the discount.
-        db::Transaction unit(dm_.Conn);
-        dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET INDTOPLAM = 0, INDORAN = 0, SERVISORAN = 0, "
-                                   "SERVISTUTAR = 0 WHERE ID = :ID"),
-                    {AdisyonId});
-        dm_.ExecPos(
-            QStringLiteral("UPDATE A_AdsSatir SET IskontaOran = 0, IskontaTutar = 0 WHERE FISID = :FISID"),
-            {AdisyonId});
-        dm_.RecalcBill(AdisyonId);
-        unit.commit();
+        step = kaydi_.CancelDiscount(AdisyonId);
     } catch (const std::exception& e) {
         dialogs::service().message(QStringLiteral("Hata: ") + QString::fromUtf8(e.what()));
         return;
     }
-    LoadBill(QString::number(AdisyonId));
-    LoadLines();
-    notifyAdDisplay(true);
+    showDiscount(step);
 }

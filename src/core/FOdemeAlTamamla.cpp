@@ -107,6 +107,7 @@ bool TFOdemeAl::bookPayment(const TOdemeKaydi::Odeme& payment) {
         TDM::Info(QStringLiteral("Bekleyen Siparişler Var"));
         break;
     case TOdemeKaydi::OdaAktarilamadi:
+        TDM::Info(booking.OdaHatasi());
         TDM::Info(QStringLiteral("Oda hesabı aktarım sırasında bir sorun oluştu."));
         break;
     }

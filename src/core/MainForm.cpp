@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 TfMainForm* fMainForm = nullptr;
 
@@ -244,6 +245,7 @@ bool TfMainForm::FormShow() {
     applyPlacement(TWindowPlacement::FromIni(monitors));
     applyMirroredLayout(TDM::IniRead(Monitor, QStringLiteral("Sag Menu modu"), QStringLiteral("0")) == u"1");
     Kasiyer1->menuAction()->setEnabled(Bilgiler.KasaYetkisi);
+    connect(&TBaglantiTest, &TKeepAlive::reconnected, this, &TfMainForm::reloadAfterReconnect);
     TBaglantiTest.start();
     if (TDM::IniRead(Monitor, QStringLiteral("Sanal Klavye"), QStringLiteral("0")) == u"1")
         startOnScreenKeyboard();
@@ -317,6 +319,12 @@ void TfMainForm::startOnScreenKeyboard() {
 }
 
 void TfMainForm::closeEvent(QCloseEvent* event) {
+    // A close request of the window manager (Alt+F4, the title bar) asks as "Çıkış" does.
+    if (!std::exchange(quitConfirmed_, false) &&
+        !confirmQuit(QStringLiteral("Çıkmak istediğinizden emin misiniz ?"))) {
+        event->ignore();
+        return;
+    }
     TBaglantiTest.stop();
     Terazi->ClosePort();
     dm_.Connect(false);
@@ -423,14 +431,23 @@ bool quitDespiteDeviceRun() {
 }
 } // namespace
 
+bool TfMainForm::confirmQuit(const QString& question) {
+    return quitDespiteDeviceRun() && TDM::Confirm(question);
+}
+
+void TfMainForm::quit(const QString& question) {
+    if (!confirmQuit(question))
+        return;
+    quitConfirmed_ = true;
+    close();
+}
+
 void TfMainForm::btnKapatClick() {
-    if (quitDespiteDeviceRun() && TDM::Confirm(QStringLiteral("Çıkmak istediğinizden emin misiniz ?")))
-        close();
+    quit(QStringLiteral("Çıkmak istediğinizden emin misiniz ?"));
 }
 
 void TfMainForm::k1Click() {
-    if (quitDespiteDeviceRun() && TDM::Confirm(QStringLiteral("Cikmak istediginizden emin misiniz?")))
-        close();
+    quit(QStringLiteral("Cikmak istediginizden emin misiniz?"));
 }
 
 void TfMainForm::OnlineDestekClick() {

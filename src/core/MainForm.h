@@ -162,6 +162,9 @@ public:
     void ShowBill(const QString& adisyonIdText, const QString& departmanKodu) override;
     // The bill on screen exists and is still open; commands that change it do nothing otherwise.
     bool PaketSatisYaDaNormalAdisyonVarMi();
+    // A bill is on screen and no device run works on it (told); whether it is still open is left
+    // to the step that writes it.
+    bool billTakesChanges();
     // Page 0 "Siparişler", page 1 "Hızlı Peşin Satış".
     void RefreshSalesScreen(int page);
     // Reloads the open quick-sale bills; the bill on screen stays on screen when it is still
@@ -170,7 +173,7 @@ public:
     void LoadBillLines();
     void ShowBillTotals();
     // The bill on screen's amounts into its row of the quick-sale list.
-    void RefreshQuickSaleRow();
+    void RefreshQuickSaleRow(const TSatisVerisi::Tutarlar& tutarlar);
     // The info-panel template with its placeholders replaced by the bill's values, HTML-escaped.
     static QString FillBillInfo(const QString& sablon, const db::DataSet& bill);
     // A bill that waits for payment (MODU = 1): pay it, take orders again, or neither.
@@ -251,14 +254,25 @@ private:
     QWidget* buildBillPanel();
     QWidget* buildScalePanel();
     void buildQuickSalePage();
+    // Every way out asks the same: the device-run question, then question.
+    bool confirmQuit(const QString& question);
+    void quit(const QString& question);
     void buildOrderPage();
     QPushButton* salesButton(const QString& caption, const QString& name, QWidget* parent);
     // The hidden line ID of the focused bill line, after the checks the line commands make:
     // nothing when the bill is closed, "Kayit secin" without a focused line; a bill without
     // lines is passed over silently unless askWithoutLines.
     std::optional<int> focusedLineId(bool askWithoutLines);
-    // Recomputes the bill, reloads its lines and amounts and focuses the line at row again.
+    // Reloads the bill's lines and amounts and focuses the line at row again.
     void afterLineChange(std::optional<int> row);
+    // A sale step's lines and amounts on screen (not the quick-sale list's row), the line at row
+    // focused again; a refused step is told and the bill shown as it now is (false).
+    bool showStep(const TBillStep& step, std::optional<int> row);
+    void focusLine(std::optional<int> row);
+    // After the keep-alive's reconnect: the quick-sale list and the bill on screen read again.
+    void reloadAfterReconnect();
+    // The sales-amount and total edits; zeros for no bill.
+    void showTotals(const std::optional<TSatisVerisi::Tutarlar>& tutarlar);
     // The keypad's pause after a line: the quantity shows zero and the scale is zeroed meanwhile.
     void settleAfterKeypadLine();
     // Shows a bill that is already open instead of a new one; false when there is none.
@@ -266,6 +280,8 @@ private:
 
     TSatisVerisi satis_{dm_};
     bool loadingQuickSales_ = false;
+    // The cashier has answered the exit questions: the close that follows asks nothing more.
+    bool quitConfirmed_ = false;
 };
 
 extern TfMainForm* fMainForm;

@@ -193,7 +193,8 @@ void TfMainForm::settleAfterKeypadLine() {
 void TfMainForm::AddLineToBill(const QString& urunKodu, const QString& urunAdi, Money adet, Money birimFiyat,
                                Money kdvOran) {
     SatirEklendi = false;
-    if (Bilgiler.DepartmanKodu == Bilgiler.HizliSatisDepartmani && !PaketSatisYaDaNormalAdisyonVarMi())
+    // The step itself decides whether the bill is still open; only the device run is asked first.
+    if (Bilgiler.DepartmanKodu == Bilgiler.HizliSatisDepartmani && !billTakesChanges())
         return;
     if (adet < Money())
         return;
@@ -202,15 +203,12 @@ void TfMainForm::AddLineToBill(const QString& urunKodu, const QString& urunAdi, 
         return;
     }
     try {
-        satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet);
-        SatirEklendi = true;
+        SatirEklendi =
+            showStep(satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet),
+                     std::nullopt);
     } catch (const std::exception& e) {
         TDM::Info(QStringLiteral("Sipariş verilirken hata: ") + QString::fromUtf8(e.what()));
-        return;
     }
-    dm_.RecalcBill();
-    LoadBillLines();
-    ShowBillTotals();
 }
 
 void TfMainForm::Btn_FiyatYazClick() {

@@ -264,7 +264,11 @@ void TfMainForm::buildQuickSalePage() {
 // --- The bill on screen ---------------------------------------------------------------------------
 
 bool TfMainForm::PaketSatisYaDaNormalAdisyonVarMi() {
-    if (!dm_.IsBillOpen(Bilgiler.AdisyonId))
+    return dm_.IsBillOpen(Bilgiler.AdisyonId) && billTakesChanges();
+}
+
+bool TfMainForm::billTakesChanges() {
+    if (Bilgiler.AdisyonId <= 0)
         return false;
     // While the payment device works on the bill, nothing may change or pay it.
     if (TPosOdeme::RunningFor(Bilgiler.AdisyonId)) {
@@ -333,6 +337,13 @@ void TfMainForm::LoadQuickSales() {
              Bilgiler.HizliSatisDepartmani);
 }
 
+void TfMainForm::reloadAfterReconnect() {
+    // Every dataset was closed with the lost link: the same bill and line are shown again.
+    const int row = AdisyonDetayData->controller().currentRow();
+    LoadQuickSales();
+    focusLine(row);
+}
+
 void TfMainForm::GridHizliFocusedRecordChanged() {
     const int row = GridHizli->controller().currentRow();
     if (loadingQuickSales_ || GridHizli->recordCount() == 0 || row < 0)
@@ -357,7 +368,10 @@ QString TfMainForm::FillBillInfo(const QString& sablon, const db::DataSet& bill)
 }
 
 void TfMainForm::ShowBillTotals() {
-    const std::optional<TSatisVerisi::Tutarlar> tutarlar = satis_.BillTotals(Bilgiler.AdisyonId);
+    showTotals(satis_.BillTotals(Bilgiler.AdisyonId));
+}
+
+void TfMainForm::showTotals(const std::optional<TSatisVerisi::Tutarlar>& tutarlar) {
     TXTSatisTutar->setText(tutarlar ? tutarlar->SatisTutari.toAmountText() : QStringLiteral("0,00"));
     txtTutar->setText(tutarlar ? tutarlar->Toplam.toAmountText() : QStringLiteral("0,00"));
 }
@@ -366,23 +380,14 @@ void TfMainForm::LoadBillLines() {
     satis_.LoadBillLines(Bilgiler.AdisyonId);
 }
 
-void TfMainForm::RefreshQuickSaleRow() {
-    if (Bilgiler.AdisyonId <= 0)
-        return;
-    db::Query amounts(dm_.Conn,
-                      QStringLiteral("SELECT STOPLAM, INDTOPLAM, TOPLAM FROM A_Adisyon WHERE ID = :ID"));
-    amounts.setParam(QStringLiteral("ID"), Bilgiler.AdisyonId);
-    amounts.open();
-    if (amounts.isEmpty())
-        return;
+void TfMainForm::RefreshQuickSaleRow(const TSatisVerisi::Tutarlar& tutarlar) {
     const int id = satis_.HizliSatislar.fieldIndex(QStringLiteral("ID"));
     for (int r = 0; id >= 0 && r < satis_.HizliSatislar.rawRowCount(); ++r) {
         if (satis_.HizliSatislar.rawValue(r, id).toInt() != Bilgiler.AdisyonId)
             continue;
-        satis_.HizliSatislar.SetCells(
-            r, {{QStringLiteral("STOPLAM"), amounts.value(QStringLiteral("STOPLAM"))},
-                {QStringLiteral("INDTOPLAM"), amounts.value(QStringLiteral("INDTOPLAM"))},
-                {QStringLiteral("TOPLAM"), amounts.value(QStringLiteral("TOPLAM"))}});
+        satis_.HizliSatislar.SetCells(r, {{QStringLiteral("STOPLAM"), tutarlar.SatisTutari},
+                                          {QStringLiteral("INDTOPLAM"), tutarlar.IndirimToplami},
+                                          {QStringLiteral("TOPLAM"), tutarlar.Toplam}});
         return;
     }
 }
@@ -396,7 +401,7 @@ void TfMainForm::OpenWaitingQuickBill(int adisyonId) {
         btnParcaliOdeme->click();
         break;
     case dialogs::Second:
-        dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET MODU = 0 WHERE ID = :ID"), {adisyonId});
+        satis_.ResumeWaitingBill(adisyonId);
         break;
     default:
         RefreshSalesScreen(1);
@@ -437,11 +442,9 @@ void TfMainForm::BTN_SilClick() {
     }
     try {
         // Only an open quick-sale bill without lines and without amounts goes.
-        dm_.ExecPos(
-            QStringLiteral("DELETE FROM A_Adisyon WHERE ID = :ID AND MASANO = :MASANO AND DEPKODU = :DEPKODU "
-                           "AND KSAATI IS NULL AND STOPLAM = 0 AND TOPLAM = 0 "
-                           "AND NOT EXISTS (SELECT 1 FROM A_AdsSatir S WHERE S.FISID = A_Adisyon.ID)"),
-            {Bilgiler.AdisyonId, Hizli, Bilgiler.HizliSatisDepartmani});
+        if (!satis_.DeleteEmptyBill(Bilgiler.AdisyonId, Bilgiler.HizliSatisDepartmani) &&
+            !dm_.IsBillOpen(Bilgiler.AdisyonId))
+            TDM::Info(TBillStep::ClosedMessage);
         LoadQuickSales();
     } catch (const db::DbError& e) {
         dialogs::service().message(QStringLiteral("Adisyon silinirken bir hata oluştu: ") + e.message());
@@ -463,38 +466,50 @@ std::optional<int> TfMainForm::focusedLineId(bool askWithoutLines) {
 }
 
 void TfMainForm::afterLineChange(std::optional<int> row) {
-    dm_.RecalcBill();
+    const std::optional<TSatisVerisi::Tutarlar> tutarlar = satis_.BillTotals(Bilgiler.AdisyonId);
     LoadBillLines();
-    ShowBillTotals();
-    RefreshQuickSaleRow();
+    showTotals(tutarlar);
+    if (tutarlar)
+        RefreshQuickSaleRow(*tutarlar);
+    focusLine(row);
+}
+
+bool TfMainForm::showStep(const TBillStep& step, std::optional<int> row) {
+    if (!step.Acik) {
+        TDM::Info(TBillStep::ClosedMessage);
+        ShowBill(QString::number(Bilgiler.AdisyonId), Bilgiler.HizliSatisDepartmani);
+        return false;
+    }
+    LoadBillLines();
+    showTotals(TSatisVerisi::Tutarlar{step.STOPLAM, step.TOPLAM, step.INDTOPLAM});
+    focusLine(row);
+    return true;
+}
+
+void TfMainForm::focusLine(std::optional<int> row) {
     if (row && *row >= 0 && *row < AdisyonDetayData->recordCount())
         AdisyonDetayData->controller().setCurrentRow(*row);
 }
 
 void TfMainForm::AdisyonDetayIslem(int tag) {
-    static const QString change[] = {QStringLiteral("Adet + 1"), QStringLiteral("Adet - 1"),
-                                     QStringLiteral("Adet - 0.5")};
+    static const Money change[] = {Money::fromInt(1), Money::fromInt(-1),
+                                   -*Money::parse(QStringLiteral("0.5"))};
     if (tag < 0 || tag > 2)
         return;
     const std::optional<int> line = focusedLineId(false);
     if (!line)
         return;
     const int row = AdisyonDetayData->controller().currentRow();
-    dm_.RunQ1(false, QStringLiteral("UPDATE A_AdsSatir SET Adet = %1 WHERE ID = :ID").arg(change[tag]),
-              {*line});
-    // A line brought to zero or below leaves the bill, with any other such line of it.
-    if (tag != 0)
-        dm_.ExecPos(QStringLiteral("DELETE FROM A_AdsSatir WHERE Adet <= 0 AND FISID = :FISID"),
-                    {Bilgiler.AdisyonId});
-    afterLineChange(row);
+    const TBillStep step = satis_.ChangeQuantity(Bilgiler.AdisyonId, *line, change[tag]);
+    if (showStep(step, row))
+        RefreshQuickSaleRow({step.STOPLAM, step.TOPLAM, step.INDTOPLAM});
 }
 
 void TfMainForm::BtnSilClick() {
     const std::optional<int> line = focusedLineId(true);
     if (!line || *line <= 0)
         return;
-    db::Query remove(dm_.Conn, QStringLiteral("DELETE FROM A_AdsSatir WHERE ID = :ID"));
-    remove.setParam(QStringLiteral("ID"), *line);
-    remove.execute();
-    afterLineChange(std::nullopt);
+    const TBillStep step = satis_.DeleteLine(Bilgiler.AdisyonId, *line);
+    if (showStep(step, std::nullopt))
+        RefreshQuickSaleRow({step.STOPLAM, step.TOPLAM, step.INDTOPLAM});
 }

@@ -17,6 +17,7 @@ TOdemeKaydi::TOdemeKaydi(TDM& dm, const TBilgiler& bilgiler)
     , bilgiler_(bilgiler) {}
 
 TOdemeKaydi::Sonuc TOdemeKaydi::Kaydet(int adisyonId, const Odeme& odeme) {
+    roomError_.clear();
     db::Transaction unit(dm_.Conn);
     // Until a refusal below nothing but the bill's recomputed totals is written, and those are
     // kept: the kind buttons then put the right total, and the cashier sees it.
@@ -26,12 +27,15 @@ TOdemeKaydi::Sonuc TOdemeKaydi::Kaydet(int adisyonId, const Odeme& odeme) {
     };
     // The bill's row stays locked until the end: a second completion, here or on another
     // terminal, waits and then finds the bill paid.
-    db::Query bill(dm_.Conn, QStringLiteral("SELECT DEPKODU FROM A_Adisyon WHERE ID = :ID FOR UPDATE"));
+    db::Query bill(dm_.Conn,
+                   QStringLiteral("SELECT DEPKODU, KSAATI FROM A_Adisyon WHERE ID = :ID FOR UPDATE"));
     bill.setParam(QStringLiteral("ID"), adisyonId);
     bill.open();
     if (bill.isEmpty())
         return refuse(AdisyonYok);
-    if (dm_.PaymentTaken(adisyonId))
+    // Closed is paid. A device document stored on an open bill (paid on the device, then
+    // reopened) does not stop this payment: it books the bill and sends no second document.
+    if (!bill.value(QStringLiteral("KSAATI")).isNull())
         return refuse(OdemeAlinmis);
 
     dm_.RecalcBill(adisyonId);
@@ -66,6 +70,8 @@ TOdemeKaydi::Sonuc TOdemeKaydi::Kaydet(int adisyonId, const Odeme& odeme) {
          odeme.Tutarlar[Cari], odeme.MusteriKodu, odeme.MusteriAdi, odeme.Aciklama, odeme.Funvani, odeme.Fvd,
          odeme.Fvdno, odeme.Faturali ? 1 : 0, odeme.Fisli ? 1 : 0, adisyonId});
 
+    // One account movement per bill: whatever an earlier payment put on the account goes first.
+    dm_.RemoveBillAccountMovement(adisyonId);
     if (!odeme.Tutarlar[Cari].isZero()) {
         const QDate today = dm_.Clock().date();
         dm_.ExecPos(QStringLiteral("INSERT INTO A_MusIslem (KODU, TARIH, ACOUNTER, DEPT, ENO, BORC, ALACAK, "
@@ -86,8 +92,41 @@ TOdemeKaydi::Sonuc TOdemeKaydi::Kaydet(int adisyonId, const Odeme& odeme) {
 
     // The room-account library books last, once every statement has gone through; a refusal
     // rolls everything back.
-    if (!odeme.Tutarlar[Oda].isZero() && !RoomAccountTransfer(adisyonId, odeme.Tutarlar[Oda]))
-        return OdaAktarilamadi;
+    if (!odeme.Tutarlar[Oda].isZero()) {
+        roomError_ = RoomAccountTransfer(adisyonId, odeme.Tutarlar[Oda]);
+        if (!roomError_.isEmpty())
+            return OdaAktarilamadi;
+    }
     unit.commit();
     return Kaydedildi;
+}
+
+TBillStep TOdemeKaydi::PayAllByKind(int adisyonId, Tur tur) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_pay_all_by_kind(:ID, :TUR)"),
+                          {{QStringLiteral("ID"), adisyonId}, {QStringLiteral("TUR"), int(tur)}});
+}
+
+TBillStep TOdemeKaydi::ResetPayments(int adisyonId) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_reset_payments(:ID)"),
+                          {{QStringLiteral("ID"), adisyonId}});
+}
+
+TBillStep TOdemeKaydi::SetInvoiced(int adisyonId, bool faturali) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_set_invoiced(:ID, :FATURALI)"),
+                          {{QStringLiteral("ID"), adisyonId}, {QStringLiteral("FATURALI"), faturali}});
+}
+
+TBillStep TOdemeKaydi::GiveRateDiscount(int adisyonId, Money yuzde) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("up_AdisyonIndirimOranEkle(:AdisyonID, :Yuzde)"),
+                          {{QStringLiteral("AdisyonID"), adisyonId}, {QStringLiteral("Yuzde"), yuzde}});
+}
+
+TBillStep TOdemeKaydi::GiveAmountDiscount(int adisyonId, Money tutar) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("up_AdisyonIndirimTutarEkle(:AdisyonID, :Tutar)"),
+                          {{QStringLiteral("AdisyonID"), adisyonId}, {QStringLiteral("Tutar"), tutar}});
+}
+
+TBillStep TOdemeKaydi::CancelDiscount(int adisyonId) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_cancel_discount(:ID)"),
+                          {{QStringLiteral("ID"), adisyonId}});
 }

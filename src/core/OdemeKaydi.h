@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BillStep.h"
 #include "platform/db/Money.h"
 
 #include <QString>
@@ -49,12 +50,31 @@ public:
 
     TOdemeKaydi(TDM& dm, const TBilgiler& bilgiler);
 
+    // Books the payment and closes the bill. A bill paid on account has exactly one account
+    // movement: an earlier one (of a payment before the bill was reopened) is replaced.
     Sonuc Kaydet(int adisyonId, const Odeme& odeme);
     // The bill's total as the last booking found it on the server.
     db::Money AdisyonToplami() const { return total_; }
+    // Why the room-account library refused the last booking; shown by the window once the
+    // booking's transaction has ended, so that no other terminal waits on the bill meanwhile.
+    const QString& OdaHatasi() const { return roomError_; }
+
+    // The window's commands on its bill, each a step that writes only while the bill is open.
+    // A kind button: the bill's stored total on that kind, the other kinds 0.
+    TBillStep PayAllByKind(int adisyonId, Tur tur);
+    // "Sıfırla": every payment back to 0, the bill recomputed.
+    TBillStep ResetPayments(int adisyonId);
+    // The receipt/invoice switch.
+    TBillStep SetInvoiced(int adisyonId, bool faturali);
+    // The discounts: line discounts cleared, the rate or the amount recorded, the bill recomputed.
+    TBillStep GiveRateDiscount(int adisyonId, db::Money yuzde);
+    TBillStep GiveAmountDiscount(int adisyonId, db::Money tutar);
+    // "İndirim İptal Et": discount and service charge off.
+    TBillStep CancelDiscount(int adisyonId);
 
 private:
     TDM& dm_;
     const TBilgiler& bilgiler_;
     db::Money total_;
+    QString roomError_;
 };

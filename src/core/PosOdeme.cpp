@@ -127,6 +127,10 @@ QString TPosOdeme::ExitCodeMessage(int exitCode) {
     }
 }
 
+const QString TPosOdeme::SecondDocumentQuestion =
+    QStringLiteral("Bu adisyon için cihazda daha önce belge düzenlenmiş. Yeni bir belge için cihaza "
+                   "gönderilsin mi?");
+
 void TPosOdeme::BtnPavoMasaOdemeAlClick(int adisyonId, const TBilgiler& bilgiler) {
     if (!bilgiler.KasaYetkisi)
         return;
@@ -138,12 +142,16 @@ void TPosOdeme::BtnPavoMasaOdemeAlClick(int adisyonId, const TBilgiler& bilgiler
         TDM::Info(BusyMessage(adisyonId));
         return;
     }
-    if (dm_.PaymentTaken(adisyonId)) {
+    if (!dm_.IsBillOpen(adisyonId)) {
         TDM::Info(QStringLiteral("ödemesi zaten alınmış. Yeni ödeme alınamaz."));
         if (RefreshSalesScreen)
             RefreshSalesScreen();
         return;
     }
+    // An open bill with a device document was paid on the device and reopened: a second document
+    // for it goes only when the cashier asks for it.
+    if (dm_.PaymentTaken(adisyonId) && !TDM::Confirm(SecondDocumentQuestion))
+        return;
     const QString cihazNo = SelectPosDevice();
     if (cihazNo.isEmpty())
         return;

@@ -42,6 +42,9 @@ public:
     // taking no input. The exit code, -1 when the program could not run or did not end normally.
     static int RunRefund(int adisyonId, const QString& cihazNo);
 
+    // Asked before a device payment of an open bill that already has a device document.
+    static const QString SecondDocumentQuestion;
+
     // The text a payment run's exit code other than 0 is told with.
     static QString ExitCodeMessage(int exitCode);
     // The path of the bill-integration program.

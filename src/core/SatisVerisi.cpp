@@ -82,7 +82,8 @@ std::optional<TSatisVerisi::Tutarlar> TSatisVerisi::BillTotals(int adisyonId) {
         return std::nullopt;
     dm_.OpenQ1(QStringLiteral("SELECT STOPLAM, TOPLAM, INDTOPLAM, SERVISTUTAR FROM A_Adisyon WHERE ID = :ID"),
                {adisyonId});
-    const Tutarlar tutarlar{dm_.Q1.money(QStringLiteral("STOPLAM")), dm_.Q1.money(QStringLiteral("TOPLAM"))};
+    const Tutarlar tutarlar{dm_.Q1.money(QStringLiteral("STOPLAM")), dm_.Q1.money(QStringLiteral("TOPLAM")),
+                            dm_.Q1.money(QStringLiteral("INDTOPLAM"))};
     dm_.Q1.close();
     return tutarlar;
 }
@@ -145,6 +146,33 @@ TOkunanUrun TSatisVerisi::FindScanned(const QString& scanned) {
     return found;
 }
 
-void TSatisVerisi::AddLine(const QString& garsonKodu, const TUrun& urun, Money adet) {
-    dm_.AddBillLine(garsonKodu, QStringLiteral("0"), urun.Kodu, urun.Adi, adet, urun.Fiyat, urun.Kdv);
+TBillStep TSatisVerisi::AddLine(const QString& garsonKodu, const TUrun& urun, Money adet) {
+    return dm_.AddBillLine(garsonKodu, QStringLiteral("0"), urun.Kodu, urun.Adi, adet, urun.Fiyat, urun.Kdv);
+}
+
+TBillStep TSatisVerisi::ChangeQuantity(int adisyonId, int satirId, Money fark) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_change_quantity(:FISID, :ID, :FARK)"),
+                          {{QStringLiteral("FISID"), adisyonId},
+                           {QStringLiteral("ID"), satirId},
+                           {QStringLiteral("FARK"), fark}});
+}
+
+TBillStep TSatisVerisi::DeleteLine(int adisyonId, int satirId) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_delete_line(:FISID, :ID)"),
+                          {{QStringLiteral("FISID"), adisyonId}, {QStringLiteral("ID"), satirId}});
+}
+
+bool TSatisVerisi::DeleteEmptyBill(int adisyonId, const QString& departmanKodu) {
+    db::Query remove(
+        dm_.Conn, QStringLiteral("DELETE FROM A_Adisyon WHERE ID = :ID AND MASANO = 'HIZLI' AND DEPKODU = "
+                                 ":DEPKODU AND KSAATI IS NULL AND STOPLAM = 0 AND TOPLAM = 0 AND NOT EXISTS "
+                                 "(SELECT 1 FROM A_AdsSatir S WHERE S.FISID = A_Adisyon.ID)"));
+    remove.setParam(QStringLiteral("ID"), adisyonId);
+    remove.setParam(QStringLiteral("DEPKODU"), departmanKodu);
+    return remove.execute() == 1;
+}
+
+void TSatisVerisi::ResumeWaitingBill(int adisyonId) {
+    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET MODU = 0 WHERE ID = :ID AND KSAATI IS NULL"),
+                {adisyonId});
 }

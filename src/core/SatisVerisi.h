@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BillStep.h"
 #include "RowSet.h"
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
@@ -44,6 +45,7 @@ public:
     struct Tutarlar {
         db::Money SatisTutari;
         db::Money Toplam;
+        db::Money IndirimToplami;
     };
 
     explicit TSatisVerisi(TDM& dm);
@@ -72,8 +74,20 @@ public:
     // A product barcode, or a scale label: "2", one digit not read, the product code, the grams
     // and a check digit. The text is trimmed and not empty.
     TOkunanUrun FindScanned(const QString& scanned);
-    // A line on the bill on screen; the bill is not recomputed.
-    void AddLine(const QString& garsonKodu, const TUrun& urun, db::Money adet);
+    // The sale steps on the bill on screen, each one unit of work on the server that writes only
+    // while the bill is open and answers with the bill's new totals.
+    // A line from a product button, the keypad, a barcode or a scale label.
+    TBillStep AddLine(const QString& garsonKodu, const TUrun& urun, db::Money adet);
+    // "Artir", "Azalt", "0,5": the line's quantity changed by fark; lines brought to zero or below
+    // leave the bill.
+    TBillStep ChangeQuantity(int adisyonId, int satirId, db::Money fark);
+    // "Satır Sil".
+    TBillStep DeleteLine(int adisyonId, int satirId);
+    // "Fişi Sil": an open quick-sale bill without lines and amounts goes; false when the bill was
+    // not such a bill (any more).
+    bool DeleteEmptyBill(int adisyonId, const QString& departmanKodu);
+    // A quick bill waiting for its payment (MODU 1) taken up for more orders, while it is open.
+    void ResumeWaitingBill(int adisyonId);
 
 private:
     TDM& dm_;

@@ -171,10 +171,11 @@ void TFMusteriListe::BTN_SECClick() {
     if (AdisyonId <= 0 || SecilenKodu.isEmpty())
         return;
     if (Mode == u"MainPaketCariSec") {
-        writeIntoBill();
-        accept();
+        if (writeIntoBill())
+            accept();
     } else if (Mode == u"OdemeAl") {
-        writeIntoBill();
+        if (!writeIntoBill())
+            return;
         Secilen = TSecilenMusteri{SecilenKodu, CurrentText(QStringLiteral("Unvan")),
                                   CurrentText(QStringLiteral("VD")), CurrentText(QStringLiteral("VDNO"))};
         accept();
@@ -183,14 +184,17 @@ void TFMusteriListe::BTN_SECClick() {
     }
 }
 
-void TFMusteriListe::writeIntoBill() {
+bool TFMusteriListe::writeIntoBill() {
     // Written at once, before the payment: the bill keeps the customer even if it is not paid.
     const QString unvan = CurrentText(QStringLiteral("Unvan"));
-    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET FADRESI = :FADRESI, MUSTERIKODU = :MUSTERIKODU, "
-                               "MUSTERIADI = :MUSTERIADI, FVD = :FVD, FVDNO = :FVDNO, FUNVANI = :FUNVANI "
-                               "WHERE ID = :ID"),
-                {CurrentText(QStringLiteral("Adres1")), SecilenKodu, unvan, CurrentText(QStringLiteral("VD")),
-                 CurrentText(QStringLiteral("VDNO")), unvan, AdisyonId});
+    if (dm_.SetBillCustomer(AdisyonId,
+                            {SecilenKodu, unvan, unvan, CurrentText(QStringLiteral("Adres1")),
+                             CurrentText(QStringLiteral("VD")), CurrentText(QStringLiteral("VDNO"))})
+            .Acik)
+        return true;
+    TDM::Info(TBillStep::ClosedMessage);
+    reject();
+    return false;
 }
 
 std::unique_ptr<TRecordEditWindow> TFMusteriListe::CreateEditor() {

@@ -69,5 +69,6 @@ protected:
 
 private:
     void buildMenu();
-    void writeIntoBill();
+    // The chosen customer into the bill; a bill closed meanwhile is told and the list closed.
+    bool writeIntoBill();
 };

@@ -182,18 +182,17 @@ void TFUrunFiyatDegis::KaydetClick() {
     if (!TDM::Confirm(QStringLiteral("Seçilen kaydı güncellemek istediğinize emin misiniz?")))
         return;
     // The amount is rounded on the server as every line amount is: quantity × price to four
-    // decimals, an exact half to even.
-    db::Query update(dm_.Conn, QStringLiteral("UPDATE A_AdsSatir SET BIRIMFIYAT = :BIRIMFIYAT, "
-                                              "TUTAR = round_half_even(ADET * :BIRIMFIYAT, 4), "
-                                              "SonTarihKullanici = :SonTarihKullanici, IskontaOran = 0, "
-                                              "IskontaTutar = 0 WHERE ID = :ID"));
-    update.setParam(QStringLiteral("BIRIMFIYAT"), price);
-    update.setParam(
-        QStringLiteral("SonTarihKullanici"),
+    // decimals, an exact half to even; the bill is recomputed in the same step.
+    const TBillStep step = dm_.ChangeLinePrice(
+        SatirId, price,
         (bilgiler_.KullaniciKodu + u' ' + dm_.Clock().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
             .left(70));
-    update.setParam(QStringLiteral("ID"), SatirId);
-    if (update.execute() == 0) {
+    if (!step.Acik) {
+        TDM::Info(TBillStep::ClosedMessage);
+        reject();
+        return;
+    }
+    if (step.SatirId == 0) {
         TDM::Info(QStringLiteral("Ürün kaydı bulunamadı."));
         reject();
         return;

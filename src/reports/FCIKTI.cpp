@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -46,11 +47,13 @@ qsizetype quotedEnd(const QString& text, qsizetype from) {
 }
 
 // The layouts read the datasets of the data module, then those of the print command, each with
-// the rows its grid shows while the grid is filtered.
+// the rows its grid shows while the grid is filtered. The shared queries are offered only with the
+// rows they last read: a closed one is left out, so that no layout runs its last statement again
+// (it may have been a write, such as a queued slip).
 void registerDataSets(TDM& dm, report::ReportEngine& engine, const QList<TPrintDataSet>& sets) {
-    engine.registerDataSet(QStringLiteral("DMQ1"), &dm.Q1);
-    engine.registerDataSet(QStringLiteral("DMQ2"), &dm.Q2);
-    engine.registerDataSet(QStringLiteral("DMQ3"), &dm.Q3);
+    for (const auto& [name, query] : {std::pair{"DMQ1", &dm.Q1}, {"DMQ2", &dm.Q2}, {"DMQ3", &dm.Q3}})
+        if (query->isOpen())
+            engine.registerDataSet(QString::fromLatin1(name), query);
     for (const TPrintDataSet& set : sets) {
         report::ReportDataSet& data = engine.registerDataSet(set.name, set.data);
         if (!set.fields.isEmpty()) {

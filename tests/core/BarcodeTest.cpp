@@ -118,6 +118,7 @@ TEST_F(ScaleOnScreen, TheWeightBecomesTheQuantity) {
     // Closing the window closes the port.
     form->btnPortAc->click();
     ASSERT_TRUE(form->Terazi->PortOpen());
+    script.expectConfirm(true);
     form->close();
     EXPECT_FALSE(form->Terazi->PortOpen());
 }

@@ -154,8 +154,9 @@ TEST_F(BillOperations, LinesAreStoredAsSentAndTheServerTotalsThem) {
     const QStringList written = {"U1/1.5/3.33/4.995/1/1/0/2025-03-14 U2/1/12.35/12.35/1/1/0/2025-03-14 "
                                  "U3/1.235/12.35/15.2522/1/1/0/2025-03-14"};
     EXPECT_EQ(row(lines, {id}), written);
-    EXPECT_EQ(row(QStringLiteral("SELECT STOPLAM FROM A_Adisyon WHERE ID = :ID"), {id}), QStringList({"0"}))
-        << "adding a line leaves the totals to the server";
+    EXPECT_EQ(row(QStringLiteral("SELECT STOPLAM FROM A_Adisyon WHERE ID = :ID"), {id}),
+              QStringList({"32.5972"}))
+        << "each line comes with the bill's recomputed totals";
 
     dm.RecalcBill();
     EXPECT_EQ(row(lines, {id}), written) << "the server rounds a line amount as the terminal does";

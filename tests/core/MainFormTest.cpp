@@ -111,6 +111,8 @@ TEST_F(MainWindow, StartUpSignsInAndReadsTheSettings) {
         << "keys read are written back";
 
     form.show();
+    ScriptedDialogs script;
+    script.expectConfirm(true);
     form.close();
     EXPECT_FALSE(dm.Conn.isConnected());
     EXPECT_FALSE(form.TBaglantiTest.isActive());
@@ -267,18 +269,20 @@ TEST_F(MainWindow, ExitAsksFirst) {
     start(QStringLiteral("2"), QStringLiteral("1234"));
     form.show();
     for (const bool yes : {false, true}) {
-        for (const bool viaMenu : {false, true}) {
+        for (const int way : {0, 1, 2}) {
             if (!form.isVisible())
                 form.show();
             ScriptedDialogs script;
             script.expectConfirm(yes);
-            if (viaMenu)
+            if (way == 0)
+                form.btnKapat->click();
+            else if (way == 1)
                 command(form, QStringLiteral("Çıkış"))->trigger();
             else
-                form.btnKapat->click();
+                form.close(); // a close request of the window manager (Alt+F4)
             EXPECT_EQ(script.texts(),
-                      QStringList{viaMenu ? QStringLiteral("Cikmak istediginizden emin misiniz?")
-                                          : QStringLiteral("Çıkmak istediğinizden emin misiniz ?")});
+                      QStringList{way == 1 ? QStringLiteral("Cikmak istediginizden emin misiniz?")
+                                           : QStringLiteral("Çıkmak istediğinizden emin misiniz ?")});
             EXPECT_EQ(form.isVisible(), !yes);
         }
     }

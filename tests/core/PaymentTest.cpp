@@ -297,7 +297,7 @@ TEST_F(Payment, TheSettingsShownWithTheWindowAndTheDevicePayment) {
     EXPECT_EQ(screen.Bilgiler.AdisyonId, id) << "the window's bill becomes the bill on screen";
     EXPECT_FALSE(window->isVisible());
 
-    dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E1' WHERE ID = :ID"), {id});
+    dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = :ID"), {id});
     auto paid = open(id);
     paid->show();
     script.expectInfo();

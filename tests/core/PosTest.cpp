@@ -272,7 +272,6 @@ TEST_F(PosRun, AStartIsRefusedWithoutRightBillPaymentOrDevice) {
         {0, "Geçerli bir ID bulunamadı.", 0},
         {-1, "Geçerli bir ID bulunamadı.", 0},
         {closed, "ödemesi zaten alınmış. Yeni ödeme alınamaz.", 1},
-        {sentToDevice, "ödemesi zaten alınmış. Yeni ödeme alınamaz.", 2},
     };
     for (const auto& c : cases) {
         script.expectInfo();
@@ -280,6 +279,11 @@ TEST_F(PosRun, AStartIsRefusedWithoutRightBillPaymentOrDevice) {
         EXPECT_EQ(script.texts().last(), QString::fromUtf8(c.message)) << c.id;
         EXPECT_EQ(refreshes, c.refreshes) << c.id;
     }
+    // An open bill that already has a device document (paid on the device, then reopened) goes to
+    // the device again only when the cashier says so.
+    script.expectConfirm(false);
+    pos.BtnPavoMasaOdemeAlClick(sentToDevice, bilgiler);
+    EXPECT_EQ(script.texts().last(), TPosOdeme::SecondDocumentQuestion);
 
     admin.exec(QStringLiteral("UPDATE PosCihazlar SET Aktif = 0"));
     script.expectMessage();

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLibrary>
+#include <QSignalSpy>
 #include <QStackedWidget>
 
 using dialogs::ScriptedDialogs;
@@ -369,7 +370,7 @@ TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
         {QStringLiteral("000101"), db::Money(), false, QStringLiteral("Adet hatalı")},
         {QStringLiteral("000101"), -ten, false, QString()},
         {QString(25, u'9'), ten, false, QStringLiteral("Sipariş verilirken hata: ")},
-        {QStringLiteral("000101"), ten, true, QString()},
+        {QStringLiteral("000101"), ten, true, TBillStep::ClosedMessage},
     };
     for (const auto& c : cases) {
         if (c.closedFirst)
@@ -397,7 +398,7 @@ TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
     QList<int> opened;
     SetLinePriceChange([&](TDM& data, const TBilgiler&, int satirId) {
         opened << satirId;
-        data.ExecPos(QStringLiteral("UPDATE A_AdsSatir SET BIRIMFIYAT = 7 WHERE ID = :ID"), {satirId});
+        data.ChangeLinePrice(satirId, db::Money::fromInt(7), QStringLiteral("2"));
     });
     focusLine(1);
     const int line = form->AdisyonDetayData->controller().value(1, QStringLiteral("SATIRID")).toInt();
@@ -548,9 +549,41 @@ TEST_F(SalesScreen, NothingChangesOrPaysABillWhileTheDeviceWorksOnIt) {
               QStringList({busy, busy, "Ödeme cihazında süren bir işlem var. Yine de çıkılsın mı?"}));
     EXPECT_EQ(linesOf(bill), QStringList({"000101 1"}));
     EXPECT_TRUE(form->isVisible()) << "the cashier chose to stay";
+    // A close request of the window manager asks the same.
+    script.expectConfirm(false);
+    form->close();
+    EXPECT_EQ(script.texts().last(),
+              QStringLiteral("Ödeme cihazında süren bir işlem var. Yine de çıkılsın mı?"));
+    EXPECT_TRUE(form->isVisible());
 
     kartelon.hold(false);
     ASSERT_TRUE(QTest::qWaitFor([] { return !TPosOdeme::AnyRunning(); }, 20000));
     EXPECT_EQ(row(QStringLiteral("SELECT MASANO FROM A_Adisyon WHERE ID = :ID"), {bill}),
               QStringLiteral("ZHIZLI"));
+}
+
+TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {
+    start();
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    for (const char* kodu : {"000101", "000102"}) {
+        form->TAdet->setText(QStringLiteral("1"));
+        touch(QString::fromLatin1(kodu));
+    }
+    focusLine(0);
+
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
+               {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
+    QSignalSpy reconnected(&form->TBaglantiTest, &TKeepAlive::reconnected);
+    form->TBaglantiTest.Tick();
+    ASSERT_TRUE(reconnected.wait(5000));
+
+    EXPECT_EQ(billOnScreen(), bill);
+    EXPECT_EQ(shown(*form->AdisyonDetayData, "ADI"), QStringList({"Çay", "Kahve"}));
+    EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 0);
+    EXPECT_EQ(form->GridHizli->recordCount(), 1);
+    EXPECT_EQ(form->txtTutar->text(), QStringLiteral("22,50"));
+    form->BtnArtir->click();
+    EXPECT_EQ(linesOf(bill), QStringList({"000101 2", "000102 1"}));
+    EXPECT_EQ(script.pending(), 0u);
 }

@@ -356,3 +356,27 @@ TEST_F(PrintChooser, ThePaymentWindowPrintsItsBillAsAReceipt) {
     menu[0]->trigger();
     EXPECT_EQ(wrongId.texts(), QStringList(QStringLiteral("Geçerli bir Adisyon ID giriniz.")));
 }
+
+TEST_F(PrintChooser, ASharedQueryThatLastWroteIsNeverRunAgainForALayout) {
+    grant(QStringLiteral("Rapor"), {QStringLiteral("SEC")});
+    addLayout(50, QStringLiteral("Durum"), QStringLiteral("Adisyon"), 1);
+    writeLayout(50, R"(<tezgo-report version="1"><band kind="master-data" dataset="DMQ1"/></tezgo-report>)");
+    // "Fiş Yazdır" of the bill list: the slip is queued through the shared query.
+    dm.RunQ1(false,
+             QStringLiteral("INSERT INTO A_YazimKuyrugu (AdisyonID, GarsonKodu, Tur) VALUES (:A, :G, :T)"),
+             {77, QString(), 1});
+    const QString queued = QStringLiteral("SELECT COUNT(*) FROM A_YazimKuyrugu WHERE AdisyonID = 77");
+    ASSERT_EQ(dm.ScalarInt(queued), 1);
+    ScriptedDialogs script;
+    script
+        .expectModal([&](QDialog& window) {
+            auto& chooser = dynamic_cast<TFCIKTI&>(window);
+            chooser.SelectItem(0);
+            chooser.byazdir->click();
+            chooser.reject();
+        })
+        .expectInfo();
+    TFCIKTI::PrintCommand(dm, {QStringLiteral("Durum")});
+    EXPECT_EQ(script.texts().last(), toHtml(QStringLiteral("Rapor veri kümesi tanımlı değil: DMQ1")));
+    EXPECT_EQ(dm.ScalarInt(queued), 1) << "the slip is not queued again";
+}

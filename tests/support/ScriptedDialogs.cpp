@@ -55,6 +55,9 @@ ScriptedDialogs& ScriptedDialogs::expect(Expected expected) {
 ScriptedDialogs& ScriptedDialogs::expectInfo() {
     return expect({Shown::Info});
 }
+ScriptedDialogs& ScriptedDialogs::expectInfo(std::function<void()> whileShown) {
+    return expect({.kind = Shown::Info, .whileShown = std::move(whileShown)});
+}
 ScriptedDialogs& ScriptedDialogs::expectMessage() {
     return expect({Shown::Message});
 }
@@ -113,7 +116,9 @@ void ScriptedDialogs::checkAnswer(int answer, const QList<int>& offered) const {
 }
 
 void ScriptedDialogs::info(const QString& html) {
-    answer({Shown::Info, QStringLiteral("Uyarı"), html, {"Tamam"}});
+    if (const Expected expected = answer({Shown::Info, QStringLiteral("Uyarı"), html, {"Tamam"}});
+        expected.whileShown)
+        expected.whileShown();
 }
 
 void ScriptedDialogs::message(const QString& text) {

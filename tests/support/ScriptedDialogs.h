@@ -44,6 +44,8 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     ScriptedDialogs& expectInfo();
+    // whileShown runs while the message is on screen (what other terminals see meanwhile).
+    ScriptedDialogs& expectInfo(std::function<void()> whileShown);
     ScriptedDialogs& expectMessage();
     ScriptedDialogs& expectAsk3(int answer);
     ScriptedDialogs& expectConfirm(bool yes);
@@ -82,6 +84,7 @@ private:
         int answer = 0;
         std::optional<QString> text = std::nullopt;
         std::function<void(QDialog&)> drive = nullptr;
+        std::function<void()> whileShown = nullptr;
     };
 
     ScriptedDialogs& expect(Expected expected);

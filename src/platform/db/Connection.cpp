@@ -6,6 +6,7 @@
 #include <charconv>
 #include <libpq-fe.h>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -252,11 +253,16 @@ bool Connection::inTransaction() const {
 
 void Connection::begin() {
     exec(QStringLiteral("BEGIN"));
+    unitOpen_ = true;
 }
 
 void Connection::commit() {
-    if (!inTransaction())
-        throw DbError(QStringLiteral("25P01"), QStringLiteral("Açık bir işlem (transaction) yok."));
+    if (!inTransaction()) {
+        const bool lost = std::exchange(unitOpen_, false);
+        throw DbError(lost ? QStringLiteral("08003") : QStringLiteral("25P01"),
+                      lost ? UnitLostMessage : QStringLiteral("Açık bir işlem (transaction) yok."));
+    }
+    unitOpen_ = false;
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
         rollback();
         throw DbError(QStringLiteral("25P02"), QStringLiteral("İşlem hatalı olduğu için geri alındı."));
@@ -265,11 +271,16 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    unitOpen_ = false;
     if (inTransaction())
         exec(QStringLiteral("ROLLBACK"));
 }
 
 std::unique_ptr<Result> Connection::exec(const QString& sql, const Values& params) {
+    // The server dropped the unit with its link: the unit's remaining statements never run on a
+    // new link, where each would be committed on its own.
+    if (unitOpen_ && !inTransaction())
+        throw DbError(QStringLiteral("08003"), UnitLostMessage);
     if (!isConnected())
         connect();
     return run(sql, params);

@@ -58,10 +58,15 @@ public:
     // True when a link is up as far as the client library knows.
     bool isConnected() const;
 
+    // A unit of work begun here ends with commit() or rollback(); when the link is lost inside it,
+    // every statement up to its end fails with UnitLostMessage instead of reconnecting.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    static inline const QString UnitLostMessage = QStringLiteral(
+        "Sunucu bağlantısı işlem sırasında koptu; işlemin hiçbir adımı kaydedilmedi. Lütfen tekrar deneyin.");
 
     // Runs one statement with positional values ($1, $2, …). Connects first when needed.
     std::unique_ptr<Result> exec(const QString& sql, const Values& params = {});
@@ -83,6 +88,7 @@ private:
     int connectTimeout_ = 0;
     std::function<bool()> gate_;
     pg_conn* conn_ = nullptr;
+    bool unitOpen_ = false;
     QList<DataSet*> dataSets_;
 };
 

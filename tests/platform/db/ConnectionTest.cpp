@@ -50,3 +50,29 @@ TEST(Connection, ServerEndingTheLinkIsReportedThenReconnected) {
     EXPECT_FALSE(conn.isConnected());
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
 }
+
+TEST(Connection, AUnitLosingItsLinkFailsToItsEndAndLeavesNothing) {
+    Connection conn;
+    conn.setConnInfo(TestDatabase::conninfo());
+    conn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS unit_lost (n integer)"));
+    const int pid = conn.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toInt();
+    Connection killer;
+    killer.setConnInfo(TestDatabase::conninfo());
+    {
+        Transaction unit(conn);
+        conn.exec(QStringLiteral("INSERT INTO unit_lost VALUES (1)"));
+        killer.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+        EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO unit_lost VALUES (2)")), DbError);
+        // A reconnect meanwhile (the keep-alive's) does not let the unit go on there.
+        conn.connect();
+        try {
+            conn.exec(QStringLiteral("INSERT INTO unit_lost VALUES (3)"));
+            ADD_FAILURE() << "the unit went on on a new link";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), Connection::UnitLostMessage);
+        }
+        EXPECT_THROW(unit.commit(), DbError);
+    }
+    EXPECT_EQ(killer.exec(QStringLiteral("SELECT COUNT(*) FROM unit_lost"))->value(0, 0).toInt(), 0);
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1) << "the next unit runs";
+}

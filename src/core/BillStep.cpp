@@ -1,0 +1,22 @@
+#include "BillStep.h"
+
+const QString TBillStep::ClosedMessage =
+    QStringLiteral("Bu adisyon başka bir terminalde kapatılmış ya da silinmiş; değişiklik kaydedilmedi. "
+                   "Adisyonun şimdiki hali gösteriliyor.");
+
+TBillStep TBillStep::Run(db::Connection& conn, const QString& call, Params params) {
+    db::Query query(conn, QStringLiteral("SELECT * FROM ") + call);
+    for (const auto& [name, value] : params)
+        query.setParam(name, value);
+    query.open();
+    TBillStep step;
+    if (query.isEmpty())
+        return step;
+    step.Acik = query.toBool(QStringLiteral("ACIK"));
+    step.SatirId = int(query.toInt(QStringLiteral("SATIRID")));
+    step.STOPLAM = query.money(QStringLiteral("STOPLAM"));
+    step.INDORAN = query.money(QStringLiteral("INDORAN"));
+    step.INDTOPLAM = query.money(QStringLiteral("INDTOPLAM"));
+    step.TOPLAM = query.money(QStringLiteral("TOPLAM"));
+    return step;
+}
