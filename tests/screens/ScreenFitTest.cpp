@@ -267,6 +267,7 @@ public:
         ASSERT_TRUE(form.FormShow());
         if (steps)
             steps(form);
+        script.expectConfirm(true); // closing the main window asks as "Çıkış" does
         check(form);
     }
 
