@@ -587,3 +587,255 @@ LANGUAGE sql STABLE AS $$
     FROM kasa_gun_toplamlari(p_bas, p_son + 1) D
     ORDER BY D.PTARIH
 $$;
+
+-- ---------------------------------------------------------------------------------------------
+-- X report: the day totals and the nine detail sections of the cashier's running report of a
+-- day. Every routine takes the business day (PTARIH), the department (Null for every
+-- department) and the invoiced-only switch (1 counts only bills with FATURALI = 1; 0 or Null
+-- every bill). Open bills count with the closed ones: what is still at the table shows in the
+-- report as the part of the day not yet collected. A bill kind (TUR) counts as a sale when it
+-- reads "SATIS" once its surrounding blanks are removed, as the terminal reads it. The bills of
+-- the day are found through the index on PTARIH, their lines and returned lines through the
+-- indexes on FISID. Amounts are exact numeric sums.
+-- ---------------------------------------------------------------------------------------------
+
+-- The bills of one business day of a department (Null: all) under the invoiced-only switch.
+CREATE OR REPLACE FUNCTION xreport_bills(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS SETOF A_Adisyon
+LANGUAGE sql STABLE AS $$
+    SELECT *
+      FROM A_Adisyon
+     WHERE PTARIH = p_tarih
+       AND (p_departman IS NULL OR DEPKODU = p_departman)
+       AND (COALESCE(p_faturali, 0) <> 1 OR FATURALI = 1)
+$$;
+
+-- Day totals by bill kind, one row per TUR as stored: the sums of the bills' subtotal
+-- (STOPLAM), discount (INDTOPLAM), amount due (TOPLAM), cash (ONAKIT), card (OKK), meal tickets
+-- (OTICKET with OTICKET2 to OTICKET4), room account (OACIK) and customer account
+-- (MUSTERIBAKIYE); the number of bills (ADISYONSAYISI) and of their guests (KISISAYISI).
+CREATE OR REPLACE FUNCTION sp_XRaporuOlustur(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (TUR varchar, STOPLAM numeric, INDTOPLAM numeric, TOPLAM numeric, ONAKIT numeric,
+               OKK numeric, OTICKET numeric, OACIK numeric, MUSTERIBAKIYE numeric,
+               ADISYONSAYISI integer, KISISAYISI integer)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT a.TUR,
+           COALESCE(SUM(a.STOPLAM), 0),
+           COALESCE(SUM(a.INDTOPLAM), 0),
+           COALESCE(SUM(a.TOPLAM), 0),
+           COALESCE(SUM(a.ONAKIT), 0),
+           COALESCE(SUM(a.OKK), 0),
+           COALESCE(SUM(COALESCE(a.OTICKET, 0) + COALESCE(a.OTICKET2, 0) + COALESCE(a.OTICKET3, 0)
+                        + COALESCE(a.OTICKET4, 0)), 0),
+           COALESCE(SUM(a.OACIK), 0),
+           COALESCE(SUM(a.MUSTERIBAKIYE), 0),
+           COUNT(*)::integer,
+           COALESCE(SUM(a.KISI), 0)::integer
+      FROM xreport_bills(p_tarih, p_departman, p_faturali) a
+     GROUP BY a.TUR
+     ORDER BY a.TUR;
+END;
+$$;
+
+-- Payments by fiscal payment device: per device number written on the day's bills
+-- (OKCCihazNo), the device's name from PosCihazlar (Null for a device not registered there),
+-- the card, cash, meal-ticket, room-account and customer-account sums of its sale bills and the
+-- amount due (TOPLAM) of its cancelled ("IPTAL") bills. Bills without a device are left out.
+CREATE OR REPLACE FUNCTION sp_XRaporPOSSatisIptal(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (OKCCihazNo text, KKart numeric, Nakit numeric, Ticket numeric, AcikHesap numeric,
+               MusteriBakiye numeric, IptalToplam numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT (SELECT p.CihazAdi FROM PosCihazlar p WHERE p.PavoCihazNo = d.cihaz ORDER BY p.ID LIMIT 1),
+           d.kart, d.nakit, d.ticket, d.acik, d.cari, d.iptal
+      FROM (SELECT btrim(a.OKCCihazNo) AS cihaz,
+                   COALESCE(SUM(a.OKK) FILTER (WHERE btrim(a.TUR) = 'SATIS'), 0) AS kart,
+                   COALESCE(SUM(a.ONAKIT) FILTER (WHERE btrim(a.TUR) = 'SATIS'), 0) AS nakit,
+                   COALESCE(SUM(COALESCE(a.OTICKET, 0) + COALESCE(a.OTICKET2, 0) + COALESCE(a.OTICKET3, 0)
+                                + COALESCE(a.OTICKET4, 0)) FILTER (WHERE btrim(a.TUR) = 'SATIS'), 0) AS ticket,
+                   COALESCE(SUM(a.OACIK) FILTER (WHERE btrim(a.TUR) = 'SATIS'), 0) AS acik,
+                   COALESCE(SUM(a.MUSTERIBAKIYE) FILTER (WHERE btrim(a.TUR) = 'SATIS'), 0) AS cari,
+                   COALESCE(SUM(a.TOPLAM) FILTER (WHERE btrim(a.TUR) = 'IPTAL'), 0) AS iptal
+              FROM xreport_bills(p_tarih, p_departman, p_faturali) a
+             WHERE btrim(COALESCE(a.OKCCihazNo, '')) <> ''
+             GROUP BY btrim(a.OKCCihazNo)) d
+     ORDER BY d.cihaz;
+END;
+$$;
+
+-- The lines of the day's sale bills with the line waiter's name (his code when no user has it),
+-- the product's name (its code when the product is gone) and group name (its group code when the
+-- group row is gone, "Grupsuz" without a group).
+CREATE OR REPLACE FUNCTION xreport_sale_lines(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (GARSONKODU integer, GarsonAdi varchar, GrupAdi varchar, UrunAdi varchar, ADET numeric,
+               TUTAR numeric, IskontaTutar numeric, KDVHaricTutar numeric)
+LANGUAGE sql STABLE AS $$
+    SELECT s.GARSONKODU,
+           COALESCE(w.ADI, s.GARSONKODU::varchar, '')::varchar,
+           COALESCE(NULLIF(btrim(g.ADI), ''), NULLIF(btrim(u.GRUP), ''), 'Grupsuz')::varchar,
+           COALESCE(u.ADI, s.URUNKODU, '')::varchar,
+           s.ADET, s.TUTAR, s.IskontaTutar, s.KDVHaricTutar
+      FROM xreport_bills(p_tarih, p_departman, p_faturali) a
+      JOIN A_AdsSatir s ON s.FISID = a.ID
+      LEFT JOIN URUN u ON u.KODU = s.URUNKODU
+      LEFT JOIN UGRUP g ON g.KODU = u.GRUP
+      LEFT JOIN korvalis."user" w ON w.KODU = s.GARSONKODU::varchar
+     WHERE btrim(a.TUR) = 'SATIS'
+$$;
+
+-- Products sold on the day's sale bills: per product group and product, the sums of the lines'
+-- quantities (ADET) and amounts (TUTAR, before the bill discount).
+CREATE OR REPLACE FUNCTION sp_XRaporUrunSatis(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (GrupAdi varchar, UrunAdi varchar, Adet numeric, Tutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT x.GrupAdi, x.UrunAdi, COALESCE(SUM(x.ADET), 0), COALESCE(SUM(x.TUTAR), 0)
+      FROM xreport_sale_lines(p_tarih, p_departman, p_faturali) x
+     GROUP BY 1, 2
+     ORDER BY 1, 2;
+END;
+$$;
+
+-- Lines returned on the day's bills (A_AdsIade), of every bill kind: per waiter of the returned
+-- line (the user's name, or his code when no user has it) and product, the sums of quantity and
+-- amount.
+CREATE OR REPLACE FUNCTION sp_XRaporUrunIade(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (GarsonAdi varchar, UrunAdi varchar, Adet numeric, Tutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT COALESCE(w.ADI, i.GARSONKODU::varchar, '')::varchar,
+           COALESCE(u.ADI, i.URUNKODU, '')::varchar,
+           COALESCE(SUM(i.ADET), 0),
+           COALESCE(SUM(i.TUTAR), 0)
+      FROM xreport_bills(p_tarih, p_departman, p_faturali) a
+      JOIN A_AdsIade i ON i.FISID = a.ID
+      LEFT JOIN URUN u ON u.KODU = i.URUNKODU
+      LEFT JOIN korvalis."user" w ON w.KODU = i.GARSONKODU::varchar
+     GROUP BY 1, 2
+     ORDER BY 1, 2;
+END;
+$$;
+
+-- Lines of the bills of the day that were deleted into the archive (A_SilAdisyon by its PTARIH,
+-- A_SilAdsSatir): per waiter of the line and product, the sums of quantity and amount.
+CREATE OR REPLACE FUNCTION sp_XRaporSilinenUrun(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (GarsonAdi varchar, UrunAdi varchar, Adet numeric, Tutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT COALESCE(w.ADI, s.GARSONKODU::varchar, '')::varchar,
+           COALESCE(u.ADI, s.URUNKODU, '')::varchar,
+           COALESCE(SUM(s.ADET), 0),
+           COALESCE(SUM(s.TUTAR), 0)
+      FROM A_SilAdisyon a
+      JOIN A_SilAdsSatir s ON s.FISID = a.ID
+      LEFT JOIN URUN u ON u.KODU = s.URUNKODU
+      LEFT JOIN korvalis."user" w ON w.KODU = s.GARSONKODU::varchar
+     WHERE a.PTARIH = p_tarih
+       AND (p_departman IS NULL OR a.DEPKODU = p_departman)
+       AND (COALESCE(p_faturali, 0) <> 1 OR a.FATURALI = 1)
+     GROUP BY 1, 2
+     ORDER BY 1, 2;
+END;
+$$;
+
+-- Customer account movements dated on the day (A_MusIslem.TARIH within the day, DEPT the
+-- department): per customer, the sums of BORC and ALACAK, with the customer's title (Unvan, or
+-- the code when the customer is gone). Movements carry no invoice mark: the switch does not
+-- narrow them, and the report passes 0.
+CREATE OR REPLACE FUNCTION sp_XRaporCariHesap(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (Unvan varchar, ToplamBorc numeric, ToplamAlacak numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT COALESCE(c.Unvan, m.KODU, '')::varchar,
+           COALESCE(SUM(m.BORC), 0),
+           COALESCE(SUM(m.ALACAK), 0)
+      FROM A_MusIslem m
+      LEFT JOIN A_Musteri c ON c.Kodu = m.KODU
+     WHERE m.TARIH >= p_tarih AND m.TARIH < p_tarih + 1
+       AND (p_departman IS NULL OR m.DEPT = p_departman)
+     GROUP BY m.KODU, c.Unvan
+     ORDER BY 1, m.KODU;
+END;
+$$;
+
+-- Discounts on the lines of the day's sale bills (IskontaTutar, the bill discount spread over
+-- its lines): per waiter code of the line and product, the sum of the discounts; lines without
+-- a discount are left out. Ordered by the waiter code as a number.
+CREATE OR REPLACE FUNCTION sp_XRaporUrunBazindaIndirim(p_tarih date, p_departman varchar,
+                                                       p_faturali integer)
+RETURNS TABLE (GarsonKodu varchar, UrunAdi varchar, ToplamTutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT COALESCE(x.GARSONKODU::varchar, '')::varchar, x.UrunAdi, SUM(x.IskontaTutar)
+      FROM xreport_sale_lines(p_tarih, p_departman, p_faturali) x
+     WHERE x.IskontaTutar <> 0
+     GROUP BY x.GARSONKODU, 2
+     ORDER BY x.GARSONKODU NULLS FIRST, 2;
+END;
+$$;
+
+-- Waiters' sales by product on the day's sale bills: per waiter of the line and product, the
+-- sums of quantity and of the amount without VAT after discount (KDVHaricTutar).
+CREATE OR REPLACE FUNCTION sp_XRaporGarsonPerformans(p_tarih date, p_departman varchar,
+                                                     p_faturali integer)
+RETURNS TABLE (GarsonAdi varchar, UrunAdi varchar, Adet numeric, KDVHaricTutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT x.GarsonAdi, x.UrunAdi, COALESCE(SUM(x.ADET), 0), COALESCE(SUM(x.KDVHaricTutar), 0)
+      FROM xreport_sale_lines(p_tarih, p_departman, p_faturali) x
+     GROUP BY 1, 2
+     ORDER BY 1, 2;
+END;
+$$;
+
+-- Waiters' sales on the day's sale bills: per waiter of the line, the sums of the line
+-- discounts (IskontaTutar) and of the amounts without VAT after discount (KDVHaricTutar).
+CREATE OR REPLACE FUNCTION sp_XRaporGarsonSatisi(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (GarsonAdi varchar, IskontaTutar numeric, KDVHaricTutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT x.GarsonAdi, COALESCE(SUM(x.IskontaTutar), 0), COALESCE(SUM(x.KDVHaricTutar), 0)
+      FROM xreport_sale_lines(p_tarih, p_departman, p_faturali) x
+     GROUP BY 1
+     ORDER BY 1;
+END;
+$$;
+
+-- Service charges of the day's sale bills: per waiter of the bill, the number of bills that
+-- carry a service charge (SatAdet) and the sum of the charges (SERVISTUTAR, which stays outside
+-- the bill's VAT split and so is its own amount without VAT).
+CREATE OR REPLACE FUNCTION sp_XRaporGarsonServis(p_tarih date, p_departman varchar, p_faturali integer)
+RETURNS TABLE (GarsonAdi varchar, SatAdet numeric, KDVHaricTutar numeric)
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT COALESCE(w.ADI, a.GARSONKODU::varchar, '')::varchar,
+           COUNT(*)::numeric,
+           SUM(a.SERVISTUTAR)
+      FROM xreport_bills(p_tarih, p_departman, p_faturali) a
+      LEFT JOIN korvalis."user" w ON w.KODU = a.GARSONKODU::varchar
+     WHERE btrim(a.TUR) = 'SATIS' AND a.SERVISTUTAR <> 0
+     GROUP BY 1
+     ORDER BY 1;
+END;
+$$;

@@ -496,6 +496,7 @@ CREATE TABLE A_SilAdisyon (
 );
 CREATE INDEX ix_a_siladisyon_id ON A_SilAdisyon (ID);
 CREATE INDEX ix_a_siladisyon_silinmetarihi ON A_SilAdisyon (SILINMETARIHI);
+CREATE INDEX ix_a_siladisyon_ptarih ON A_SilAdisyon (PTARIH);
 
 CREATE TABLE A_SilAdsSatir (
     ID                integer NOT NULL,
@@ -598,6 +599,7 @@ CREATE TABLE A_MusIslem (
     MODU              integer DEFAULT 0
 );
 CREATE INDEX ix_a_musislem_kodu_tarih ON A_MusIslem (KODU, TARIH);
+CREATE INDEX ix_a_musislem_tarih ON A_MusIslem (TARIH);
 
 -- ---------------------------------------------------------------------------------------------
 -- Report definitions: print layouts, file "rapor/<ID>.fr3" beside the program.

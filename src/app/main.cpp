@@ -20,6 +20,7 @@
 #include "reports/FUrunSecimliRapor.h"
 #include "reports/FUrun_Top_Mal.h"
 #include "reports/PrintHooks.h"
+#include "reports/ReportWindows.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
 
     TDM dataModule;
     connectRecordWindows(dataModule);
+    RegisterReportWindows();
     // The print commands of the core and the record lists reach the print-layout chooser.
     InstallPrintHooks(dataModule);
     TfMainForm mainForm(dataModule);

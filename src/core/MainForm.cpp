@@ -196,7 +196,8 @@ void TfMainForm::buildMenu() {
                registered(dm_, this, QStringLiteral("TFRaporlar")));
     // The bill on screen is recomputed on the server; the screen is not reloaded.
     addCommand(Kasiyer1, QStringLiteral("Tutar Hesapla"), none, [this] { dm_.RecalcBill(); });
-    addCommand(Kasiyer1, QStringLiteral("X Raporu PosRaporlu"), cash, awaits("TFXRaporSecimli"));
+    addCommand(Kasiyer1, QStringLiteral("X Raporu PosRaporlu"), cash,
+               registered(dm_, this, QStringLiteral("TFXRaporSecimli")));
 
     menuBar()->addAction(QStringLiteral("Online Destek"), this, &TfMainForm::OnlineDestekClick);
     menuBar()->addAction(QStringLiteral("Çıkış"), this, &TfMainForm::k1Click);

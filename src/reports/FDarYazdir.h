@@ -15,6 +15,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 // system's window-text colour. An empty text appends an empty line.
 void AppendRichLine(QTextEdit* richEdit, const QString& text, TFontStyles style = {},
                     const QColor& color = {});
+// The lines of a rich edit as they print: its text without styles, one entry per line.
+QStringList RichLines(const QTextEdit* richEdit);
 
 // The lines of a rich edit as they print, without their styles.
 QStringList RichLines(const QTextEdit* richEdit);

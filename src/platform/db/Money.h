@@ -44,6 +44,9 @@ public:
     QString toAmountText() const;
     // "0,000": three decimals with a decimal comma, no group separator.
     QString toQuantityText() const;
+    // Rounded half away from zero to decimals (0..4), with a decimal comma; grouped puts the
+    // Turkish thousands separator in: toFixedText(2, true) is toAmountText().
+    QString toFixedText(int decimals, bool grouped = false) const;
     // The shortest decimal text with a decimal comma and no group separators: "12,5", "3".
     QString toEditText() const;
     // Rounded to 0..4 decimals, written with a decimal comma, with or without group dots.

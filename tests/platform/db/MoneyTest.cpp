@@ -33,6 +33,9 @@ TEST(Money, FormatsTurkishTexts) {
     EXPECT_EQ(m.toAmountText(), QStringLiteral("1.234,57"));
     EXPECT_EQ(m.toQuantityText(), QStringLiteral("1234,568"));
     EXPECT_EQ(m.toEditText(), QStringLiteral("1234,5675"));
+    EXPECT_EQ(m.toFixedText(0), QStringLiteral("1235"));
+    EXPECT_EQ(m.toFixedText(2), QStringLiteral("1234,57"));
+    EXPECT_EQ(m.toFixedText(2, true), m.toAmountText());
     EXPECT_EQ(Money::fromUnits(-5000).toAmountText(), QStringLiteral("-0,50"));
     EXPECT_EQ(Money::fromInt(1000000).toAmountText(), QStringLiteral("1.000.000,00"));
     EXPECT_EQ(Money::fromInt(3).toPlainString(), QStringLiteral("3"));

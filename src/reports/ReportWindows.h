@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the report windows that the main window's menu opens by name.
+void RegisterReportWindows();
