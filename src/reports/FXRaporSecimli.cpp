@@ -5,6 +5,7 @@
 #include "core/TouchParts.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "records/RecordParts.h"
 #include "shared/STDTipler.h"
@@ -95,7 +96,7 @@ TFXRaporSecimli::TFXRaporSecimli(TDM& dm, QWidget* parent)
     grid->setContentsMargins(0, 6, 0, 0);
     layout->addWidget(MX1);
     layout->addWidget(panel);
-    resize(645, 600);
+    dialogs::screen::fit(*this, {645, 600});
 
     connect(BtnGoster, &QPushButton::clicked, this, records::asCommand([this] { BtnGosterClick(); }));
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
@@ -108,7 +109,6 @@ void TFXRaporSecimli::Open(TDM& dm, const TBilgiler& bilgiler, QWidget* parent) 
     TFXRaporSecimli window(dm, parent);
     window.setWindowTitle(bilgiler.DepartmanKodu + QStringLiteral(": Departmanın XRaporu"));
     window.FormShow(bilgiler.DepartmanKodu);
-    dialogs::touch::centreOnScreen(window);
     dialogs::service().execModal(window);
 }
 

@@ -48,6 +48,7 @@
 #include "reports/FSecimliRapor.h"
 #include "reports/FUrunSecimliRapor.h"
 #include "reports/FUrun_Top_Mal.h"
+#include "reports/FXRaporSecimli.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportsFixture.h"
 
@@ -337,6 +338,7 @@ const WindowRow Windows[] = {
      }},
     {"ProductReports", [](ScreenFit& s) { s.modal([&] { TFUrunSecimliRapor::Open(s.dm); }); }},
     {"CashReport", [](ScreenFit& s) { s.modal([&] { TFKasaAylikRapor::Open(s.dm); }); }},
+    {"XReport", [](ScreenFit& s) { s.modal([&] { TFXRaporSecimli::Open(s.dm, s.bilgiler); }); }},
     {"Preview", [](ScreenFit& s) { s.check(report::ReportPreview(s.engine.prepare(), Printers)); }},
     {"Designer", [](ScreenFit& s) { s.check(report::ReportDesigner(s.engine, Printers)); }},
     {"Message",
