@@ -18,9 +18,6 @@ void AppendRichLine(QTextEdit* richEdit, const QString& text, TFontStyles style 
 // The lines of a rich edit as they print: its text without styles, one entry per line.
 QStringList RichLines(const QTextEdit* richEdit);
 
-// The lines of a rich edit as they print, without their styles.
-QStringList RichLines(const QTextEdit* richEdit);
-
 // "Seçimli Raporlar": a document its creator writes line by line (AppendRichLine into RE),
 // printed as plain text lines. Shown without waiting; it frees itself when closed.
 //

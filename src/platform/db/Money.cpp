@@ -141,10 +141,6 @@ QString Money::toQuantityText() const {
     return fixed(units_, 3, u',', false);
 }
 
-QString Money::toFixedText(int decimals, bool grouped) const {
-    return fixed(units_, std::clamp(decimals, 0, 4), u',', grouped);
-}
-
 QString Money::toEditText() const {
     return toPlainString().replace(u'.', u',');
 }

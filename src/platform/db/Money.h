@@ -49,8 +49,6 @@ public:
     QString toFixedText(int decimals, bool grouped = false) const;
     // The shortest decimal text with a decimal comma and no group separators: "12,5", "3".
     QString toEditText() const;
-    // Rounded to 0..4 decimals, written with a decimal comma, with or without group dots.
-    QString toFixedText(int decimals, bool grouped) const;
 
     Money operator-() const { return fromUnits(-units_); }
     Money operator+(Money o) const { return fromUnits(units_ + o.units_); }
