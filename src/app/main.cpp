@@ -6,6 +6,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "records/FMasaSalonList.h"
+#include "records/FMusteriBakiye.h"
 #include "records/FMusteriListe.h"
 #include "records/FSatistaUrunler.h"
 #include "records/FUrunFiyatDegis.h"
@@ -34,6 +35,8 @@ void connectRecordWindows(TDM& dm) {
     SetLinePriceChange(&TFUrunFiyatDegis::Open);
     RegisterWindow(QStringLiteral("TFMasaSalonList"),
                    [](TDM& dm, QWidget* parent) { TFMasaSalonList::Open(dm, parent); });
+    RegisterWindow(QStringLiteral("TFMusteriBakiye"),
+                   [](TDM& dm, QWidget* parent) { TFMusteriBakiye::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFMusteriListe"),
                    [](TDM& dm, QWidget* parent) { TFMusteriListe::Open(dm, parent); });
     RegisterWindow(QStringLiteral("TFLogListe"),

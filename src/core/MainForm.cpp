@@ -169,7 +169,8 @@ void TfMainForm::buildMenu() {
     Kasiyer1 = menuBar()->addMenu(QStringLiteral("Kasiyer"));
     Kasiyer1->setObjectName(QStringLiteral("Kasiyer1"));
     Kasiyer1->menuAction()->setEnabled(false);
-    addCommand(Kasiyer1, QStringLiteral("Müşteri  Bakiye / İşlemleri"), none, awaits("TFMusteriBakiye"));
+    addCommand(Kasiyer1, QStringLiteral("Müşteri  Bakiye / İşlemleri"), none,
+               registered(dm_, this, QStringLiteral("TFMusteriBakiye")));
     addCommand(Kasiyer1, QStringLiteral("Müşteri Listesi"), none,
                registered(dm_, this, QStringLiteral("TFMusteriListe")));
     addCommand(Kasiyer1, QStringLiteral("Fiş Detay Listesi"), cash,

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -112,19 +111,10 @@ TfDepartmanIsl::TfDepartmanIsl(TDM& dm, QWidget* parent)
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
 
-    QWidget* previous = TXTKODU;
-    for (QWidget* next : std::initializer_list<QWidget*>{CBTUR, TXTADI, cbISLEMTURU, TXTKDV, TXTGELIRGRUP,
-                                                         TXTY1S, TXTY2S, CBADISYON, CBBANKET, CBYI}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    setTabChain({TXTKODU, CBTUR, TXTADI, cbISLEMTURU, TXTKDV, TXTGELIRGRUP, TXTY1S, TXTY2S, CBADISYON,
+                 CBBANKET, CBYI});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(recordPanel());
-    layout->addStretch(1);
-    layout->addWidget(commandBar());
-    resize(640, 420);
+    layOut(form, {640, 420});
 }
 
 void TfDepartmanIsl::SetNewDefaults() {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -42,7 +41,7 @@ TFMusteriIsl::TFMusteriIsl(TDM& dm, QWidget* parent)
     , TXTADRES3(new QLineEdit(this))
     , TXTADRES4(new QLineEdit(this))
     , TXTMAIL(new QLineEdit(this))
-    , btnKlavye(records::commandButton(QStringLiteral("Klavye Aç"), this)) {
+    , btnKlavye(addKeyboardButton()) {
     setObjectName(QStringLiteral("TFMusteriIsl"));
     setWindowTitle(QStringLiteral("Paket / Müşteri Girişi"));
 
@@ -109,24 +108,10 @@ TFMusteriIsl::TFMusteriIsl(TDM& dm, QWidget* parent)
     form->addWidget(label(QStringLiteral("Mail")), row, 0);
     form->addWidget(TXTMAIL, row, 1, 1, 5);
 
-    QWidget* previous = TXTKODU;
-    for (QWidget* next : std::initializer_list<QWidget*>{TXTGrup, TXTUNVAN, TXTVD, TXTVDNO, TXTNOTE, TXTTEL,
-                                                         TXTTEL1, TXTTEL2, TXTTEL3, TXTTEL4, TXTADRES1,
-                                                         TXTADRES2, TXTADRES3, TXTADRES4, TXTMAIL}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
+    setTabChain({TXTKODU, TXTGrup, TXTUNVAN, TXTVD, TXTVDNO, TXTNOTE, TXTTEL, TXTTEL1, TXTTEL2, TXTTEL3,
+                 TXTTEL4, TXTADRES1, TXTADRES2, TXTADRES3, TXTADRES4, TXTMAIL});
 
-    addCommandButton(btnKlavye);
-    btnKlavye->setFocusPolicy(Qt::NoFocus);
-    connect(btnKlavye, &QPushButton::clicked, this, [] { records::startTouchKeyboard(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(recordPanel());
-    layout->addStretch(1);
-    layout->addWidget(commandBar());
-    resize(760, 520);
+    layOut(form, {760, 520});
 }
 
 void TFMusteriIsl::SetNewDefaults() {

@@ -132,6 +132,20 @@ TRecordField TRecordField::wholeNumber(const QString& column, QLineEdit* edit, i
             }};
 }
 
+TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int wholeDigits) {
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?\\d{0,%1}(,\\d{0,2})?").arg(wholeDigits)), edit));
+    return {column,
+            [edit](const db::Value& stored) {
+                // "#,##0.00" without its group separators, so that the text reads back unchanged.
+                edit->setText(stored.toMoney().toAmountText().remove(u'.'));
+            },
+            [edit] { edit->clear(); },
+            [edit]() -> db::Value {
+                return db::Money::parseTyped(edit->text()).value_or(db::Money()).rounded(2);
+            }};
+}
+
 TRecordField TRecordEditWindow::creationStampField() const {
     return TRecordField::text(QStringLiteral("KULLANICI"), TXTKULLANICI, 70, 70);
 }
@@ -223,6 +237,32 @@ TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordDesign design, QWidget* par
 
 void TRecordEditWindow::addCommandButton(QPushButton* button) {
     commandLayout_->insertWidget(commandLayout_->indexOf(BtnKapat), button);
+}
+
+QPushButton* TRecordEditWindow::addKeyboardButton() {
+    QPushButton* button = records::commandButton(QStringLiteral("Klavye Aç"), this);
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QPushButton::clicked, this, [] { records::startTouchKeyboard(); });
+    addCommandButton(button);
+    return button;
+}
+
+void TRecordEditWindow::setTabChain(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* next : controls) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void TRecordEditWindow::layOut(QLayout* controls, QSize designed) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(recordPanel_);
+    layout->addStretch(1);
+    layout->addWidget(commandBar_);
+    resize(designed);
 }
 
 QString TRecordEditWindow::ModeCaption() const {

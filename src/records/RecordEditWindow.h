@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -59,6 +60,10 @@ struct TRecordField {
     // number or, for a text column, as the text "0".
     static TRecordField wholeNumber(const QString& column, QLineEdit* edit, int digits,
                                     bool savedAsText = false);
+    // An amount of a column with two decimals and at most wholeDigits before them, typed with a
+    // decimal comma and no group separators (a dot is refused, so that "1.250" cannot be taken
+    // for 1,25); blank is saved as 0. Shown with two decimals.
+    static TRecordField amount(const QString& column, QLineEdit* edit, int wholeDigits);
 };
 
 // A required control: its message joins the others when its text is empty (as typed, or
@@ -215,6 +220,12 @@ protected:
     QWidget* recordPanel() const { return recordPanel_; }
     QWidget* commandBar() const { return commandBar_; }
     void addCommandButton(QPushButton* button);
+    // "Klavye Aç" in the command bar: starts the on-screen keyboard and never takes the focus.
+    QPushButton* addKeyboardButton();
+    // Tab (and Enter) go through the controls in this order.
+    void setTabChain(std::initializer_list<QWidget*> controls);
+    // The usual window: the data controls, the record panel, the command bar at the bottom.
+    void layOut(QLayout* controls, QSize designed);
     TKeyPreview& keys() const { return *keys_; }
 
     TDM& dm_;
