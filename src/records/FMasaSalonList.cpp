@@ -3,6 +3,7 @@
 #include "FDepartmanIsl.h"
 #include "core/DMUnit.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
@@ -95,7 +96,7 @@ TFMasaSalonList::TFMasaSalonList(TDM& dm, QWidget* parent)
     layout->addWidget(caption);
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
-    resize(760, 600);
+    dialogs::screen::fit(*this, {760, 600});
 }
 
 TFMasaSalonList::~TFMasaSalonList() {

@@ -5,6 +5,7 @@
 #include "MusteriHesabi.h"
 #include "core/DMUnit.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/grid/GridView.h"
 
 #include <QHBoxLayout>
@@ -87,7 +88,7 @@ TFMusteriBakiye::TFMusteriBakiye(TDM& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GridBakiye, 1);
     layout->addLayout(buttons);
-    resize(1000, 680);
+    dialogs::screen::fit(*this, {1000, 680});
 }
 
 TFMusteriBakiye::~TFMusteriBakiye() {

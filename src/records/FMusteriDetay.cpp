@@ -4,6 +4,7 @@
 #include "KeyPreview.h"
 #include "MusteriHesabi.h"
 #include "core/DMUnit.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
@@ -137,7 +138,7 @@ TFMusteriDetay::TFMusteriDetay(TDM& dm, QWidget* parent)
     layout->addWidget(Baslik);
     layout->addWidget(GridMusIsl, 1);
     layout->addLayout(buttons);
-    resize(1000, 680);
+    dialogs::screen::fit(*this, {1000, 680});
 }
 
 TFMusteriDetay::~TFMusteriDetay() {

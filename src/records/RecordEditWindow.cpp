@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/dialogs/ScreenFit.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -262,7 +263,7 @@ void TRecordEditWindow::layOut(QLayout* controls, QSize designed) {
     layout->addWidget(recordPanel_);
     layout->addStretch(1);
     layout->addWidget(commandBar_);
-    resize(designed);
+    dialogs::screen::fit(*this, designed);
 }
 
 QString TRecordEditWindow::ModeCaption() const {

@@ -25,6 +25,10 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "records/FBarkod.h"
+#include "records/FDepartmanIsl.h"
+#include "records/FMasaSalonList.h"
+#include "records/FMusteriBakiye.h"
+#include "records/FMusteriHareketIsl.h"
 #include "records/FMusteriIsl.h"
 #include "records/FMusteriListe.h"
 #include "records/FSatistaUrunler.h"
@@ -189,7 +193,13 @@ public:
             "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1);"
             "INSERT INTO A_Musteri (Kodu, Unvan, TEL) VALUES "
             "('M000000123', 'Yıldırım Gıda Sanayi ve Ticaret Limited Şirketi', '0 (216) 555 12 34'),"
-            "('M000000124', 'Ayşe Kaya', '0 (532) 555 98 76');"));
+            "('M000000124', 'Ayşe Kaya', '0 (532) 555 98 76');"
+            "DELETE FROM A_MusIslem; INSERT INTO A_MusIslem (KODU, TARIH, ACOUNTER, DEPT, ENO, BORC, ALACAK, "
+            "KULLANICI, ACIKLAMA) VALUES "
+            "('M000000123', '2025-03-15 12:00', 999999, '22', '999999 Nolu Adisyon', 9999.50, 0, "
+            "'1: Kasiyer Ayşe Yılmazoğlu: 15.03.2025', 'Ay sonu toplu fatura');"
+            "INSERT INTO DEPARTMAN (KODU, ADI, ADISYON) VALUES ('10', 'Bahçe ve Teras Salonu', 1) "
+            "ON CONFLICT DO NOTHING;"));
         billId = int(admin
                          .exec(QStringLiteral(
                              "INSERT INTO A_Adisyon (DEPKODU, MASANO, PTARIH, TARIH, STOPLAM, TOPLAM) VALUES "
@@ -324,6 +334,20 @@ const WindowRow Windows[] = {
              window.TumListeClick();
              dialogs::service().execModal(window);
          });
+     }},
+    {"HallList", [](ScreenFit& s) { s.modal([&] { TFMasaSalonList::Open(s.dm); }); }},
+    {"DepartmentCard",
+     [](ScreenFit& s) {
+         TfDepartmanIsl card(s.dm);
+         card.ShowRecord(s.dm.ScalarStr(QStringLiteral("SELECT MIN(ID) FROM DEPARTMAN")));
+         s.check(card);
+     }},
+    {"CustomerBalances", [](ScreenFit& s) { s.modal([&] { TFMusteriBakiye::Open(s.dm); }); }},
+    {"CustomerMovement",
+     [](ScreenFit& s) {
+         TFMusteriHareketIsl movement(s.dm);
+         movement.ShowRecord(s.dm.ScalarStr(QStringLiteral("SELECT MIN(ID) FROM A_MusIslem")));
+         s.check(movement);
      }},
     {"PrintChooser", [](ScreenFit& s) { s.check(TFCIKTI(s.dm, s.engine, reportnames::all().constFirst())); }},
     {"ReportList", [](ScreenFit& s) { s.check(TFRaporDuzenle(s.dm, s.engine)); }},
