@@ -308,7 +308,8 @@ TEST(ColumnFit, ColumnsGiveUpTheirExtraInProportionButNeverTheirCaption) {
         const QList<int> widths = fitColumnWidths(c.columns, c.room);
         EXPECT_EQ(widths, c.widths) << c.what;
         if (std::accumulate(c.columns.begin(), c.columns.end(), 0,
-                            [](int sum, const ColumnNeed& n) { return sum + n.least; }) <= c.room)
+                            [](int sum, const ColumnNeed& n) { return sum + n.least; }) <= c.room) {
             EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), c.room) << c.what;
+        }
     }
 }
