@@ -45,11 +45,6 @@ int positiveOr(const QString& text, int fallback) {
     return ok && value >= 1 ? value : fallback;
 }
 
-// The command of a window that is not built yet: its item stays disabled until the window is.
-std::function<void()> awaits(const char* /*window*/) {
-    return {};
-}
-
 // A window of the layers above the core, registered by the program: disabled when it is not.
 std::function<void()> registered(TDM& dm, QWidget* parent, const QString& name) {
     TWindowOpener open = RegisteredWindow(name);

@@ -80,9 +80,9 @@ TRecordField TRecordField::text(const QString& column, QLineEdit* edit, int type
             }};
 }
 
-TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int decimals) {
+TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int decimals, int wholeDigits) {
     edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?[0-9]{0,14}([,.][0-9]{0,%1})?").arg(decimals)), edit));
+        QRegularExpression(QStringLiteral("-?\\d{0,%1}(,\\d{0,%2})?").arg(wholeDigits).arg(decimals)), edit));
     edit->setAlignment(Qt::AlignRight);
     TRecordField field{column,
                        [edit, decimals](const db::Value& stored) {
@@ -130,20 +130,6 @@ TRecordField TRecordField::wholeNumber(const QString& column, QLineEdit* edit, i
             [edit, savedAsText]() -> db::Value {
                 const QString text = edit->text().isEmpty() ? QStringLiteral("0") : edit->text();
                 return savedAsText ? db::Value(text) : db::Value(qint64(text.toLongLong()));
-            }};
-}
-
-TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int wholeDigits) {
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d{0,%1}(,\\d{0,2})?").arg(wholeDigits)), edit));
-    return {column,
-            [edit](const db::Value& stored) {
-                // "#,##0.00" without its group separators, so that the text reads back unchanged.
-                edit->setText(stored.toMoney().toAmountText().remove(u'.'));
-            },
-            [edit] { edit->clear(); },
-            [edit]() -> db::Value {
-                return db::Money::parseTyped(edit->text()).value_or(db::Money()).rounded(2);
             }};
 }
 

@@ -44,9 +44,11 @@ struct TRecordField {
     // A text box: the user types at most typedLength characters (a longer stored text is shown
     // whole), a save writes the text cut to savedLength (0: the whole text).
     static TRecordField text(const QString& column, QLineEdit* edit, int typedLength, int savedLength = 0);
-    // An amount typed with a decimal comma and at most `decimals` decimals; a blank box is 0. The
-    // change text writes amounts as the locale does ("12,5").
-    static TRecordField amount(const QString& column, QLineEdit* edit, int decimals = 2);
+    // An amount of at most wholeDigits before the decimal comma and `decimals` after it, typed
+    // without group separators (a dot is refused, so that "1.250" cannot be taken for 1,25); a
+    // blank box is 0. The change text writes amounts as the locale does ("12,5").
+    static TRecordField amount(const QString& column, QLineEdit* edit, int decimals = 2,
+                               int wholeDigits = 14);
     // A check box saved as 1 or 0.
     static TRecordField check(const QString& column, QCheckBox* box);
     // A fixed value written by an insert only.
@@ -60,10 +62,6 @@ struct TRecordField {
     // number or, for a text column, as the text "0".
     static TRecordField wholeNumber(const QString& column, QLineEdit* edit, int digits,
                                     bool savedAsText = false);
-    // An amount of a column with two decimals and at most wholeDigits before them, typed with a
-    // decimal comma and no group separators (a dot is refused, so that "1.250" cannot be taken
-    // for 1,25); blank is saved as 0. Shown with two decimals.
-    static TRecordField amount(const QString& column, QLineEdit* edit, int wholeDigits);
 };
 
 // A required control: its message joins the others when its text is empty (as typed, or

@@ -124,7 +124,7 @@ TEST_F(Account, AnEditLogsOnlyTheComparedColumnsAndKeepsThePaymentsDocument) {
     window.SaveCommand();
     EXPECT_EQ(logRows(),
               QStringList(QStringLiteral("DUZENLE|A_MusIslem|%1|1: ALI:|TARIH: 2025-03-10 14:30:00 --> "
-                                         "2025-03-11 14:30:00/ BORC: 125.5 --> 130/ ACIKLAMA: ilk --> "
+                                         "2025-03-11 14:30:00/ BORC: 125,5 --> 130/ ACIKLAMA: ilk --> "
                                          "düzeltme/ ")
                               .arg(paid)));
     EXPECT_EQ(
