@@ -17,5 +17,7 @@ psql_db "$BENCH_DB" -1 -v seed="$SEED" -v days="$DAYS" -f "$TEZGO_ROOT/bench/gen
 psql_db "$BENCH_DB" -c "VACUUM (ANALYZE)"
 psql_db "$BENCH_DB" -At -F ' ' -c "SELECT 'fişler:', (SELECT count(*) FROM A_Adisyon),
     'satırlar:', (SELECT count(*) FROM A_AdsSatir), 'ürünler:', (SELECT count(*) FROM URUN),
-    'müşteri hareketleri:', (SELECT count(*) FROM A_MusIslem), 'LOG:', (SELECT count(*) FROM LOG)"
+    'müşteri hareketleri:', (SELECT count(*) FROM A_MusIslem),
+    'hareketli müşteriler:', (SELECT count(DISTINCT KODU) FROM A_MusIslem), 'LOG:', (SELECT count(*) FROM LOG),
+    'iadeler:', (SELECT count(*) FROM A_AdsIade), 'silinen fişler:', (SELECT count(*) FROM A_SilAdisyon)"
 echo "\"$BENCH_DB\" ${SECONDS} saniyede hazırlandı."

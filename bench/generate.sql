@@ -5,7 +5,8 @@
 -- seed on the same day gives the same rows; dates are counted back from the day it runs.
 -- About 400 bills a day with 5 lines on average, 5,000 products in 60 groups with their
 -- barcodes, 2,000 customers with their account movements and the change log of daily work.
--- Every bill is paid and closed except a few open ones of today.
+-- Every bill is paid and closed except a few open ones of today; a few were given away or
+-- written off, had a product returned, or were deleted into the archive.
 
 SET client_encoding = 'UTF8';
 -- One process draws the random numbers, in scan order.
@@ -241,14 +242,84 @@ SELECT x.day, to_char(time '09:00' + x.r_time * interval '12 hours', 'HH24:MI:SS
                                       || (12 + floor(x.r_rec * 210))::int || '/ '
             WHEN x.r_kind < 0.75 THEN 'TEL: 0532 000 00 00 --> 0532 111 11 11/ '
             WHEN x.r_kind < 0.85 THEN 'ADI: Tatlılar --> Tatlılar 1/ '
-            ELSE '' END,
+            -- A deletion logs every column of the deleted row.
+            ELSE 'ID : ' || (1 + floor(x.r_rec * 2000))::int || E'\r\nKODU : M'
+                 || lpad((1 + floor(x.r_rec * 800))::int::text, 4, '0') || E'\r\nTARIH : '
+                 || to_char(x.day, 'DD.MM.YYYY') || E'\r\nACOUNTER : 0\r\nDEPT : \r\nENO : \r\nBORC : 0\r\nALACAK : '
+                 || (50 + floor(x.r_rec * 900))::int || E'\r\nACIKLAMA : Tahsilat\r\n' END,
        '', 0
   FROM (SELECT g.day, random() AS r_time, random() AS r_kind, random() AS r_rec
           FROM gen_day g CROSS JOIN LATERAL generate_series(1, g.nlog)) x
  ORDER BY x.day, x.r_time;
 
+-- ---------------------------------------------------------------------------------------------
+-- What the reports find besides plain sales, drawn after everything above so that the rows above
+-- stay as they are: bills given away (IKRAM) or written off (ZAYII), lines returned on the order
+-- terminals, bills deleted into the archive, and the account movements of the package customers.
+-- ---------------------------------------------------------------------------------------------
+
+CREATE TEMP TABLE gen_extra AS
+SELECT ID, random() AS r_kind, random() AS r_return, random() AS r_delete, random() AS r_minutes
+  FROM A_Adisyon
+ ORDER BY ID;
+
+-- About one cash bill in a hundred is given away and one in three hundred written off: nothing
+-- is collected for them.
+UPDATE A_Adisyon a
+   SET TUR = CASE WHEN e.r_kind < 0.010 THEN 'IKRAM' ELSE 'ZAYII' END, ONAKIT = 0
+  FROM gen_extra e
+ WHERE e.ID = a.ID AND e.r_kind < 0.0133 AND a.ONAKIT = a.TOPLAM AND a.MUSTERIBAKIYE = 0;
+
+-- One bill in forty had a product returned before it was paid: a row in A_AdsIade for a product
+-- of one of its lines, at the line's price and waiter; the bill's lines and totals are what
+-- remained.
+INSERT INTO A_AdsIade (FISID, URUNKODU, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, SIP, PTARIH)
+SELECT s.FISID, s.URUNKODU, 'İade', 1, s.BIRIMFIYAT, s.BIRIMFIYAT, s.GARSONKODU, 1, s.PTARIH
+  FROM gen_extra e
+  JOIN A_AdsSatir s ON s.FISID = e.ID AND s.LSIRA = 1
+ WHERE e.r_return < 0.025
+ ORDER BY s.FISID;
+
+-- One bill in two hundred without an account movement was deleted a few minutes after it was
+-- closed, by the manager: moved into the archive by the server's own bill deletion, then dated
+-- to that moment (the deletion stamps the time it runs).
+CREATE TEMP TABLE gen_deleted AS
+SELECT a.ID, a.KSAATI + (1 + floor(e.r_minutes * 20)::int) * interval '1 minute' AS silinme
+  FROM A_Adisyon a JOIN gen_extra e ON e.ID = a.ID
+ WHERE e.r_delete < 0.005 AND a.MUSTERIBAKIYE = 0 AND a.KSAATI IS NOT NULL
+ ORDER BY a.ID;
+
+SELECT count(*) FROM (SELECT up_AdisyonSil('1', ID) FROM gen_deleted ORDER BY ID) d;
+UPDATE A_SilAdisyon a SET SILINMETARIHI = d.silinme FROM gen_deleted d WHERE a.ID = d.ID;
+UPDATE A_SilAdsSatir s SET SILINMETARIHI = d.silinme FROM gen_deleted d WHERE s.FISID = d.ID;
+UPDATE A_SilAdsIade i SET SILINMETARIHI = d.silinme FROM gen_deleted d WHERE i.FISID = d.ID;
+
+-- The package customers' accounts, kept by hand in the movement window: each has from two to
+-- twenty orders put on his account over the two years, and pays most of them some days later.
+INSERT INTO A_MusIslem (KODU, TARIH, ACOUNTER, DEPT, ENO, BORC, ALACAK, KULLANICI, ACIKLAMA, SonTarihKullanici, MODU)
+SELECT x.KODU, x.tarih, 0, '20', x.eno, x.borc, x.alacak, '1: Yönetici: ' || to_char(x.tarih, 'DD.MM.YYYY'),
+       x.aciklama, '', 0
+  FROM (SELECT o.KODU, o.n, t.tarih, t.eno, t.borc, t.alacak, t.aciklama
+          FROM (SELECT c.Kodu AS KODU, n, random() AS r_day, random() AS r_amount, random() AS r_paid
+                  FROM A_Musteri c
+                 CROSS JOIN LATERAL generate_series(1, 2 + floor(random() * 19)::int) n
+                 WHERE c.Grup = 'PAKET') o
+         CROSS JOIN LATERAL (
+                SELECT date_trunc('minute', current_date - :days + o.r_day * (:days - 14) * interval '1 day'
+                                            + interval '11 hours') AS tarih,
+                       'Paket ' || o.n AS eno, round((40 + 460 * o.r_amount)::numeric, 2) AS borc,
+                       0::numeric AS alacak, 'Paket sipariş' AS aciklama
+                UNION ALL
+                SELECT date_trunc('minute', current_date - :days + o.r_day * (:days - 14) * interval '1 day'
+                                            + interval '11 hours') + (3 + floor(o.r_paid * 10)::int) * interval '1 day',
+                       '', 0, round((40 + 460 * o.r_amount)::numeric, 2), 'Tahsilat'
+                 WHERE o.r_paid < 0.85) t) x
+ ORDER BY x.tarih, x.KODU, x.n;
+
 -- Explicit IDs were given above: new rows continue after them.
-SELECT setval(pg_get_serial_sequence('a_adisyon', 'id'), (SELECT max(ID) FROM A_Adisyon));
+-- A deleted bill keeps its ID in the archive, so new bills continue after the archived ones too.
+SELECT setval(pg_get_serial_sequence('a_adisyon', 'id'),
+              (SELECT max(ID) FROM (SELECT ID FROM A_Adisyon UNION ALL SELECT ID FROM A_SilAdisyon) a));
 SELECT setval(pg_get_serial_sequence('urun', 'id'), (SELECT max(ID) FROM URUN));
 SELECT setval(pg_get_serial_sequence('ugrup', 'id'), (SELECT max(ID) FROM UGRUP));
 SELECT setval(pg_get_serial_sequence('a_musteri', 'id'), (SELECT max(ID) FROM A_Musteri));

@@ -3,6 +3,7 @@
 // comes from bench/generate.sh; the rows a run adds are removed at the end, so that every run
 // starts from the same data. Each group of figures lives in a file of its own; --grup runs one.
 #include "Figures.h"
+#include "ReportFigures.h"
 #include "SaleFigures.h"
 #include "core/DMUnit.h"
 #include "platform/ini/Home.h"
@@ -25,6 +26,7 @@ struct Group {
 const std::vector<Group>& groups() {
     static const std::vector<Group> all{
         {QStringLiteral("satis"), QStringLiteral("Satış"), bench::runSaleFigures},
+        {QStringLiteral("rapor"), QStringLiteral("Raporlar ve kayıt listeleri"), bench::runReportFigures},
     };
     return all;
 }
