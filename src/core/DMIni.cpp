@@ -44,16 +44,21 @@ void TDM::IniWriteEx(const QString& fileName, const QString& section, const QStr
 QString TDM::BuildConnStr() {
     const QString file = ini::homePath(QStringLiteral("Database.ini"));
     const QString section = QStringLiteral("Database");
-    QString server, database, user, pass, custom;
-    IniReadEx(file, section, QStringLiteral("Server"), Default, server);
-    IniReadEx(file, section, QStringLiteral("Database"), QStringLiteral("Korvalis_2025"), database);
-    IniReadEx(file, section, QStringLiteral("User"), QStringLiteral("sa"), user);
-    IniReadEx(file, section, QStringLiteral("Pass"), Default, pass);
+    // Written by hand as often as not: "Server = 127.0.0.1" means the address without its blanks.
+    const auto read = [&](const char* key, const QString& defaultValue) {
+        QString value;
+        IniReadEx(file, section, QLatin1String(key), defaultValue, value);
+        return value.trimmed();
+    };
+    QString server = read("Server", Default);
+    const QString database = read("Database", QStringLiteral("Korvalis_2025"));
+    const QString user = read("User", QStringLiteral("sa"));
+    const QString pass = read("Pass", Default);
     if (server == Default) {
         server = QSysInfo::machineHostName().left(15);
         IniWriteEx(file, section, QStringLiteral("Server"), server);
     }
-    IniReadEx(file, section, QStringLiteral("CustomConnStr"), QString(ini::NullDefault), custom);
+    const QString custom = read("CustomConnStr", QString(ini::NullDefault));
     if (custom != ini::NullDefault)
         return custom;
     QString conn = QStringLiteral("host=%1 dbname=%2 user=%3")

@@ -35,6 +35,10 @@ TEST(ConnectionString, BuiltFromEachDatabaseIniForm) {
          QStringLiteral("host='db1' dbname='Kafe' user='kasa' password='gizli\\'şifre'")},
         {"[Database]\nServer=db1\nPass=#DEFAULT#\nCustomConnStr=host=10.0.0.5 port=5433 dbname=X\n",
          QStringLiteral("host=10.0.0.5 port=5433 dbname=X")},
+        {"[Database]\r\nServer = 127.0.0.1 \r\nDatabase =Kafe\r\nUser= kasa\r\nPass = #DEFAULT#\r\n",
+         QStringLiteral("host='127.0.0.1' dbname='Kafe' user='kasa'")},
+        {"[Database]\nServer = db1\nCustomConnStr = host=10.0.0.5 dbname=X \n",
+         QStringLiteral("host=10.0.0.5 dbname=X")},
     };
     for (const auto& c : cases) {
         QFile::remove(databaseIni());

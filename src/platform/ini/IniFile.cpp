@@ -2,10 +2,15 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace ini {
 
 namespace {
+
+const char* const Windows1254 = "windows-1254";
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -90,9 +95,15 @@ void IniFile::load() {
         unreadable_ = file.exists();
         return;
     }
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
+    QByteArray bytes = file.readAll();
+    byteOrderMark_ = bytes.startsWith(Utf8Bom);
+    if (byteOrderMark_)
+        bytes.remove(0, Utf8Bom.size());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    windows1254_ = utf8.hasError();
+    if (windows1254_)
+        text = QStringDecoder(Windows1254).decode(bytes);
     lineEnd_ = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     lines_ = text.split(u'\n');
     if (lines_.last().isEmpty())
@@ -102,9 +113,22 @@ void IniFile::load() {
             line.chop(1);
 }
 
+QByteArray IniFile::encode(const QString& text) const {
+    if (!windows1254_)
+        return byteOrderMark_ ? Utf8Bom + text.toUtf8() : text.toUtf8();
+    QStringEncoder encoder(Windows1254);
+    const QByteArray data = encoder.encode(text);
+    // A letter the code page lacks would be saved as "?": the file would no longer say what was set.
+    if (encoder.hasError() || QStringDecoder(Windows1254).decode(data) != text)
+        throw IniError(QStringLiteral("Ayar dosyası Türkçe Windows kodlamasında (Windows-1254); bu kodlamada "
+                                      "olmayan bir harf yazılamaz: %1")
+                           .arg(path_));
+    return data;
+}
+
 void IniFile::save(const QStringList& lines) const {
     QSaveFile file(path_);
-    const QByteArray data = (lines.join(lineEnd_) + lineEnd_).toUtf8();
+    const QByteArray data = encode(lines.join(lineEnd_) + lineEnd_);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw IniError(QStringLiteral("Ayar dosyası yazılamadı: %1 (%2)").arg(path_, file.errorString()));
 }
@@ -148,10 +172,10 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
         lines.append(u'[' + name + u']');
         lines.append(k + u'=' + value);
     } else if (const qsizetype at = findKey(lines, *span, k); at >= 0) {
-        const KeyLine existing = *keyLineOf(lines[at]);
-        if (existing.value == value)
+        if (keyLineOf(lines[at])->value == value)
             return;
-        lines[at] = existing.key + u'=' + value;
+        // The key stays as it is written in the file, blanks and letter case included.
+        lines[at] = lines[at].left(lines[at].indexOf(u'=') + 1) + value;
     } else {
         // After the section's last line that is not blank, so the blank line before the next
         // section stays where it was.

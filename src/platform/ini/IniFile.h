@@ -19,10 +19,13 @@ public:
 // The default that means "when the key is missing, write nothing".
 inline constexpr QLatin1String NullDefault("#NULL#");
 
-// A plain INI file in UTF-8: "[Section]" lines and "key=value" lines. Keys are kept exactly as
-// written (blanks, colons, parentheses, commas, Turkish letters); a value is everything after the
-// first "=", untrimmed. Sections and keys are matched ignoring case, the first occurrence wins.
-// Lines the class does not change (comments, blank lines, other keys) stay as they are.
+// A plain INI file: "[Section]" lines and "key=value" lines. Keys are kept exactly as written
+// (blanks, colons, parentheses, commas, Turkish letters); a value is everything after the first
+// "=", untrimmed. Sections and keys are matched ignoring case, the first occurrence wins. Lines the
+// class does not change (comments, blank lines, other keys) stay as they are.
+//
+// The file is UTF-8. One that is not valid UTF-8 was saved on Windows in the Turkish code page
+// (Windows-1254): it is read so and written back so, as is a byte order mark it started with.
 //
 // The file is read when the object is made; a missing or unreadable file reads as empty. Each
 // write reads the file again, changes the one line and saves the whole file atomically (a
@@ -44,11 +47,15 @@ public:
 
 private:
     void load();
+    QByteArray encode(const QString& text) const;
     void save(const QStringList& lines) const;
 
     QString path_;
     QStringList lines_;
     QString lineEnd_ = QStringLiteral("\n");
+    // How the file was stored when it was read: saved back the same way.
+    bool windows1254_ = false;
+    bool byteOrderMark_ = false;
     // The file exists but could not be opened for reading.
     bool unreadable_ = false;
 };

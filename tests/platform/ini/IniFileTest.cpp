@@ -147,6 +147,53 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineInItsPlaceAndTheLineEnds) {
     EXPECT_EQ(file.value(QStringLiteral("Monitor"), QStringLiteral("OzelBoy")), QStringLiteral("1024"));
 }
 
+TEST_F(IniFileTest, AWriteChangesOnlyItsValueAndKeepsTheFilesEncoding) {
+    // Windows-1254: Ş=DE ş=FE Ö=D6 ğ=F0 ı=FD İ=DD Ç=C7
+    const QByteArray windows = "; \xDE"
+                               "ube ayarlar\xFD\r\n"
+                               "[Odeme]\r\n"
+                               "Eadsiyon Gidince EadisyonYazdir (0:HAYIR,1:SOR,2:G\xD6NDER)=2\r\n"
+                               "Odeme sonrasi fis gonderimi (0:HAYIR,1:SOR,2:G\xD6NDER)=1\r\n"
+                               "[Masa Bilgileri HTML]\r\n"
+                               "Hizli Satis=<b>HIZLI SATI\xDE</b> \xC7"
+                               "a\xF0r\xFD \xDDzmir\r\n";
+    QByteArray windowsEdited = windows;
+    windowsEdited.replace("G\xD6NDER)=1", "G\xD6NDER)=2");
+    const struct {
+        const char* name;
+        QByteArray before;
+        const char* key;
+        QByteArray after;
+    } cases[] = {
+        {"Windows-1254", windows, "Odeme sonrasi fis gonderimi (0:HAYIR,1:SOR,2:GÖNDER)", windowsEdited},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[Odeme]\nG\xC3\xB6nder=1\n", "Gönder",
+         "\xEF\xBB\xBF[Odeme]\nG\xC3\xB6nder=2\n"},
+        {"blanks around the equals sign", "[Odeme]\n  G\xC3\xB6nder = 1\n", "GÖNDER",
+         "[Odeme]\n  G\xC3\xB6nder =2\n"},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.before);
+        IniFile(path()).write(QStringLiteral("Odeme"), QString::fromUtf8(c.key), QStringLiteral("2"));
+        EXPECT_EQ(readRaw(), c.after) << c.name;
+    }
+
+    writeRaw(windows);
+    IniFile file(path());
+    EXPECT_EQ(file.readOrCreate(QStringLiteral("Odeme"),
+                                QStringLiteral("Eadsiyon Gidince EadisyonYazdir (0:HAYIR,1:SOR,2:GÖNDER)"),
+                                QStringLiteral("1")),
+              QStringLiteral("2"));
+    EXPECT_EQ(file.value(QStringLiteral("Masa Bilgileri HTML"), QStringLiteral("Hizli Satis")),
+              QStringLiteral("<b>HIZLI SATIŞ</b> Çağrı İzmir"));
+    file.write(QStringLiteral("Sistem"), QStringLiteral("Şube"), QStringLiteral("Kadıköy"));
+    EXPECT_EQ(readRaw(), windows + "\r\n[Sistem]\r\n\xDEube=Kad\xFDk\xF6y\r\n");
+    EXPECT_THROW(file.write(QStringLiteral("Sistem"), QStringLiteral("Şube"), QStringLiteral("Москва")),
+                 IniError)
+        << "a letter the code page lacks is refused, not saved as '?'";
+    EXPECT_EQ(IniFile(path()).value(QStringLiteral("Sistem"), QStringLiteral("Şube")),
+              QStringLiteral("Kadıköy"));
+}
+
 TEST_F(IniFileTest, WriteKeepsChangesMadeByOthersSinceTheFileWasRead) {
     IniFile first(path());
     IniFile(path()).write(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("1"));
