@@ -95,6 +95,28 @@ TEST_F(Login, WindowListsUsersByNameAndSignsInWithTheKeypad) {
     EXPECT_FALSE(bilgiler.SysAdmin);
 }
 
+TEST_F(Login, TheInstallationsConnectionStringKeepsItsSessionSettingsBesideTheTerminals) {
+    const struct {
+        const char* added;
+        const char* shown; // statement_timeout | DateStyle | application_name | client_encoding
+    } cases[] = {
+        {" options='-c statement_timeout=4321 -c DateStyle=SQL,MDY' application_name='Kasa 3'",
+         "4321ms|ISO, DMY|Kasa 3|UTF8"},
+        {" client_encoding=LATIN5", "0|ISO, DMY|Korvalis Tezgo 2025|UTF8"},
+    };
+    for (const auto& c : cases) {
+        writeDatabaseIni(TestDatabase::conninfo() + QString::fromUtf8(c.added));
+        TBilgiler bilgiler;
+        TFLogin login(dm, bilgiler);
+        ASSERT_TRUE(login.ConnectAndFill()) << c.added;
+        QStringList shown;
+        for (const char* setting : {"statement_timeout", "DateStyle", "application_name", "client_encoding"})
+            shown << dm.Conn.exec(QStringLiteral("SHOW ") + QLatin1String(setting))->value(0, 0).toString();
+        EXPECT_EQ(shown.join(u'|'), QString::fromUtf8(c.shown)) << c.added;
+        dm.Conn.disconnect();
+    }
+}
+
 TEST_F(Login, UnreachableServerIsLoggedWithoutPasswordAndEndsTheProgram) {
     writeDatabaseIni(QStringLiteral("host=127.0.0.1 port=1 dbname=yok user=tezgo password=gizli-parola-77"));
     TfMainForm mainForm(dm);

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "ConnParams.h"
 #include "DataSet.h"
 #include "DbError.h"
 
@@ -192,33 +193,15 @@ void Connection::connect() {
         PQfinish(conn_);
         conn_ = nullptr;
     }
-    const QByteArray info = conninfo_.toUtf8();
-    const QByteArray timeout = QByteArray::number(connectTimeout_);
-    // TCP keep-alives and a send time-out: a silently dropped network ends a query in seconds
-    // instead of holding the screen for minutes.
-    const char* keys[] = {"dbname",
-                          "options",
-                          "client_encoding",
-                          "application_name",
-                          "keepalives",
-                          "keepalives_idle",
-                          "keepalives_interval",
-                          "keepalives_count",
-                          "tcp_user_timeout",
-                          "connect_timeout",
-                          nullptr};
-    const char* values[] = {info.constData(),
-                            "-c DateStyle=ISO,DMY",
-                            "UTF8",
-                            "Korvalis Tezgo 2025",
-                            "1",
-                            "5",
-                            "2",
-                            "3",
-                            "15000",
-                            connectTimeout_ > 0 ? timeout.constData() : nullptr,
-                            nullptr};
-    conn_ = PQconnectdbParams(keys, values, 1);
+    const ConnParams params = connParams(conninfo_, connectTimeout_);
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : params) {
+        keys.push_back(key.constData());
+        values.push_back(value.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
         PQfinish(conn_);

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ConnParams.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "support/TestDatabase.h"
@@ -75,4 +76,34 @@ TEST(Connection, AUnitLosingItsLinkFailsToItsEndAndLeavesNothing) {
     }
     EXPECT_EQ(killer.exec(QStringLiteral("SELECT COUNT(*) FROM unit_lost"))->value(0, 0).toInt(), 0);
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1) << "the next unit runs";
+}
+
+TEST(Connection, ParamsKeepTheStringsOwnValuesAndAddTheTerminals) {
+    const auto param = [](const ConnParams& params, const char* key) {
+        for (const auto& [k, v] : params)
+            if (k == key)
+                return QString::fromUtf8(v);
+        return QStringLiteral("-");
+    };
+    const struct {
+        const char* conninfo;
+        int timeout;
+        const char*
+            expected; // options | fallback name | application_name | connect_timeout | keepalives_idle
+    } cases[] = {
+        {"host=db1 dbname=Kafe", 5, "-c DateStyle=ISO,DMY|Korvalis Tezgo 2025|-|5|5"},
+        {"host=db1 options='-c search_path=kafe' application_name=Kasa connect_timeout=20 keepalives_idle=60",
+         5, "-c search_path=kafe -c DateStyle=ISO,DMY|Korvalis Tezgo 2025|Kasa|20|60"},
+        {"postgresql://kasa@db1/Kafe?options=-c%20work_mem%3D8MB&application_name=Kasa", 0,
+         "-c work_mem=8MB -c DateStyle=ISO,DMY|Korvalis Tezgo 2025|Kasa|-|5"},
+    };
+    for (const auto& c : cases) {
+        const ConnParams params = connParams(QString::fromUtf8(c.conninfo), c.timeout);
+        const QStringList shown = {param(params, "options"), param(params, "fallback_application_name"),
+                                   param(params, "application_name"), param(params, "connect_timeout"),
+                                   param(params, "keepalives_idle")};
+        EXPECT_EQ(shown.join(u'|'), QString::fromUtf8(c.expected)) << c.conninfo;
+        EXPECT_EQ(param(params, "client_encoding"), QStringLiteral("UTF8")) << c.conninfo;
+    }
+    EXPECT_THROW(connParams(QStringLiteral("host=db1 nosuchkey=1"), 0), DbError);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+using ConnParams = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The keywords and values a connection is made with: everything the connection string (key=value
+// pairs or a URI) names, kept as written, and what the terminal needs added to it. The session's
+// date style is appended to the string's own server options, its name and the link's time-outs
+// are the terminal's only where the string names none, and texts always travel as UTF-8, the
+// only encoding the terminal reads. Throws DbError when the string cannot be read.
+ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
+
+} // namespace db
