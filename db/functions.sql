@@ -479,7 +479,7 @@ DECLARE
 BEGIN
     IF v_open THEN
         UPDATE A_Adisyon a
-           SET MUSTERIKODU = p_musterikodu, MUSTERIADI = p_musteriadi, FUNVANI = p_funvani,
+           SET MUSTERIKODU = code_trim(p_musterikodu), MUSTERIADI = p_musteriadi, FUNVANI = p_funvani,
                FADRESI = p_fadresi, FVD = p_fvd, FVDNO = p_fvdno
          WHERE a.ID = p_id;
     END IF;

@@ -18,6 +18,13 @@ CREATE FUNCTION search_fold(t text) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
 AS $$ SELECT public.unaccent('public.unaccent'::regdictionary, lower(t COLLATE "tr-TR-x-icu")) $$;
 
+-- A code as it is stored and compared: without the white space around it, the characters the
+-- terminal's TrimCode() removes (Unicode white space). A code typed with a blank, or stored so by
+-- another program, is still the same code. Immutable, so that an index can hold it.
+CREATE FUNCTION code_trim(t text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+AS $$ SELECT btrim(t, E' \t\n\u000B\f\r\u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000') $$;
+
 -- ---------------------------------------------------------------------------------------------
 -- Users and rights, shared with the other programs of the installation.
 -- ---------------------------------------------------------------------------------------------
@@ -367,7 +374,7 @@ CREATE TABLE A_Adisyon (
 CREATE INDEX ix_a_adisyon_ptarih ON A_Adisyon (PTARIH);
 CREATE INDEX ix_a_adisyon_masano ON A_Adisyon (MASANO);
 CREATE INDEX ix_a_adisyon_depkodu ON A_Adisyon (DEPKODU);
-CREATE INDEX ix_a_adisyon_musterikodu ON A_Adisyon (MUSTERIKODU);
+CREATE INDEX ix_a_adisyon_musterikodu ON A_Adisyon (code_trim(MUSTERIKODU));
 -- The open bills (by table number, as the lists select them), a handful among years of closed ones.
 CREATE INDEX ix_a_adisyon_acik ON A_Adisyon (MASANO) WHERE MASANO NOT LIKE 'Z%' OR MASANO = 'ZH';
 
@@ -580,6 +587,7 @@ CREATE TABLE A_Musteri (
     MODU              integer DEFAULT 0
 );
 CREATE UNIQUE INDEX ux_a_musteri_kodu ON A_Musteri (Kodu);
+CREATE INDEX ix_a_musteri_kodu_trim ON A_Musteri (code_trim(Kodu));
 
 -- Account movements: BORC is what the customer owes, ALACAK what was paid or credited.
 -- ENO holds "<bill ID> Nolu Adisyon" for a bill put on the account, so it is wide enough for
@@ -598,7 +606,7 @@ CREATE TABLE A_MusIslem (
     SonTarihKullanici varchar(70),
     MODU              integer DEFAULT 0
 );
-CREATE INDEX ix_a_musislem_kodu_tarih ON A_MusIslem (KODU, TARIH);
+CREATE INDEX ix_a_musislem_kodu_tarih ON A_MusIslem (code_trim(KODU), TARIH);
 CREATE INDEX ix_a_musislem_tarih ON A_MusIslem (TARIH);
 
 -- ---------------------------------------------------------------------------------------------

@@ -62,8 +62,7 @@ void connectRecordWindows(TDM& dm) {
     RegisterWindow(QStringLiteral("TFKasaAylikRapor"), &TFKasaAylikRapor::Open);
     RegisterWindow(QStringLiteral("TFUrunSecimliRapor"), &TFUrunSecimliRapor::Open);
     TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
-        if (const auto chosen = TFMusteriListe::ChooseForBill(dm, adisyonId, &window))
-            window.SetCustomer(chosen->Kodu);
+        TFMusteriListe::ChooseForPayment(dm, window, adisyonId);
     };
 }
 

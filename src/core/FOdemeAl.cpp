@@ -9,6 +9,7 @@
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
+#include "shared/Routines.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -438,13 +439,14 @@ void TFOdemeAl::LoadBill(const QString& adisyonIdText) {
 }
 
 bool TFOdemeAl::SetCustomer(const QString& kodu) {
-    db::Query customer(dm_.Conn,
-                       QStringLiteral("SELECT Kodu, Unvan, VD, VDNO FROM A_Musteri WHERE Kodu = :KODU"));
-    customer.setParam(QStringLiteral("KODU"), kodu.trimmed());
+    db::Query customer(
+        dm_.Conn,
+        QStringLiteral("SELECT Kodu, Unvan, VD, VDNO FROM A_Musteri WHERE code_trim(Kodu) = :KODU"));
+    customer.setParam(QStringLiteral("KODU"), TrimCode(kodu));
     customer.open();
     if (customer.isEmpty())
         return false;
-    TxAMUSTERIKODU->setText(customer.text(QStringLiteral("Kodu")).trimmed());
+    TxAMUSTERIKODU->setText(TrimCode(customer.text(QStringLiteral("Kodu"))));
     TxAMUSTERIADI->setText(customer.text(QStringLiteral("Unvan")));
     TxAFUNVANI->setText(customer.text(QStringLiteral("Unvan")));
     TxAFVD->setText(customer.text(QStringLiteral("VD")));
@@ -500,18 +502,18 @@ std::optional<Money> TFOdemeAl::amountOf(const QLineEdit* edit) {
 
 void TFOdemeAl::PayAllByKind(Kind kind) {
     if (kind == Cari) {
-        const QString kodu = TxAMUSTERIKODU->text().trimmed();
+        const QString kodu = TrimCode(TxAMUSTERIKODU->text());
         if (kodu.isEmpty()) {
             TDM::Info(QStringLiteral("Cari bakiyeye yazmak icin oncelikle cari secin"));
             return;
         }
         const db::Value found =
-            dm_.ScalarVar(QStringLiteral("SELECT Kodu FROM A_Musteri WHERE Kodu = :KODU"), {kodu});
+            dm_.ScalarVar(QStringLiteral("SELECT Kodu FROM A_Musteri WHERE code_trim(Kodu) = :KODU"), {kodu});
         if (found.isNull()) {
             TDM::Info(QStringLiteral("Cari bulunamadı, lütfen cari seçiniz."));
             return;
         }
-        TxAMUSTERIKODU->setText(found.toString().trimmed());
+        TxAMUSTERIKODU->setText(TrimCode(found.toString()));
     }
     const std::optional<Money> own = amountOf(amountEdits[kind]);
     if (!own) {
@@ -700,7 +702,8 @@ void TFOdemeAl::YazdiriDuzenleClick() {
          QStringLiteral("SELECT * FROM A_AdsSatir S INNER JOIN URUN U ON S.URUNKODU = U.KODU "
                         "WHERE S.FISID = :FISID ORDER BY S.ID"),
          adisyonId);
-    open(dm_.Q3, QStringLiteral("SELECT * FROM A_Musteri WHERE KODU = :KODU"), TxAMUSTERIKODU->text());
+    open(dm_.Q3, QStringLiteral("SELECT * FROM A_Musteri WHERE code_trim(KODU) = :KODU"),
+         TrimCode(TxAMUSTERIKODU->text()));
     PrintLayout({BillLayoutReport, QString::number(adisyonId), {}, this});
 }
 

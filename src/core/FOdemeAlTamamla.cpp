@@ -4,6 +4,7 @@
 #include "FOdemeAl.h"
 #include "MainForm.h"
 #include "platform/dialogs/DialogService.h"
+#include "shared/Routines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,7 @@ std::optional<TOdemeKaydi::Odeme> TFOdemeAl::checkedPayment() {
         payment.Tutarlar[k] = amount->rounded(2);
     }
     // Texts are cut to their columns' widths.
-    payment.MusteriKodu = TxAMUSTERIKODU->text().trimmed().left(30);
+    payment.MusteriKodu = TrimCode(TxAMUSTERIKODU->text()).left(30);
     payment.MusteriAdi = TxAMUSTERIADI->text().left(250);
     payment.Aciklama = TxAACIKLAMA->text().left(250);
     payment.Funvani = TxAFUNVANI->text().left(250);

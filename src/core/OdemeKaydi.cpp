@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "RoomAccount.h"
+#include "shared/Routines.h"
 
 using db::Money;
 
@@ -46,7 +47,8 @@ TOdemeKaydi::Sonuc TOdemeKaydi::Kaydet(int adisyonId, const Odeme& odeme) {
         return refuse(TutarTutmuyor);
     if (!odeme.Tutarlar[Cari].isZero() &&
         (odeme.MusteriKodu.isEmpty() ||
-         !dm_.QueryExists(QStringLiteral("SELECT 1 FROM A_Musteri WHERE Kodu = :KODU"), {odeme.MusteriKodu})))
+         !dm_.QueryExists(QStringLiteral("SELECT 1 FROM A_Musteri WHERE code_trim(Kodu) = :KODU"),
+                          {TrimCode(odeme.MusteriKodu)})))
         return refuse(CariYok);
     if (dm_.HasPendingLines(QString::number(adisyonId))) {
         const bool quickSale = bill.text(QStringLiteral("DEPKODU")) == bilgiler_.HizliSatisDepartmani;

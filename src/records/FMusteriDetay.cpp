@@ -7,6 +7,7 @@
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
+#include "shared/Routines.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -173,7 +174,7 @@ void TFMusteriDetay::showBalance() {
 }
 
 void TFMusteriDetay::BtnTarihAcikClick() {
-    const QString kodu = lkodu->text().trimmed();
+    const QString kodu = TrimCode(lkodu->text());
     if (kodu.isEmpty())
         return;
     const TStatement range = musterihesabi::MovementsBetween(kodu, dtBas->date(), dtSon->date());
@@ -212,6 +213,6 @@ std::unique_ptr<TRecordEditWindow> TFMusteriDetay::CreateEditor() {
 
 void TFMusteriDetay::PrepareNewRecord(TRecordEditWindow& editor) {
     auto& movement = static_cast<TFMusteriHareketIsl&>(editor);
-    movement.TXTKODU->setText(lkodu->text());
+    movement.TXTKODU->setText(TrimCode(lkodu->text()));
     movement.TXTDEPT->setText(DepartmanKodu);
 }

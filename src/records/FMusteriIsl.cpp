@@ -76,10 +76,10 @@ TFMusteriIsl::TFMusteriIsl(TDM& dm, QWidget* parent)
     RequiredFields = {{TXTKODU, QStringLiteral("Kodu boş bırakılamaz Kodu giriniz."), true},
                       {TXTUNVAN, QStringLiteral("- Ünvan Boş bıralakılaz Ünvan giriniz")}};
     CodeChecks = {
-        {QStringLiteral("SELECT COUNT(*) FROM A_Musteri WHERE KODU = :KODU"), TXTKODU, 0, 1,
+        {QStringLiteral("SELECT COUNT(*) FROM A_Musteri WHERE code_trim(KODU) = :KODU"), TXTKODU, 0, 1,
          QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!")},
-        {QStringLiteral("SELECT COUNT(*) FROM A_Musteri WHERE KODU = :KODU AND ID <> :ID"), TXTKODU, 0, 0,
-         QStringLiteral("Belirtilen kod daha önce kullanılmış"), false},
+        {QStringLiteral("SELECT COUNT(*) FROM A_Musteri WHERE code_trim(KODU) = :KODU AND ID <> :ID"),
+         TXTKODU, 0, 0, QStringLiteral("Belirtilen kod daha önce kullanılmış"), false},
     };
     EditFocus = TXTKODU;
 

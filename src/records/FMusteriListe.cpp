@@ -3,9 +3,11 @@
 #include "FMusteriIsl.h"
 #include "KeyPreview.h"
 #include "core/DMUnit.h"
+#include "core/FOdemeAl.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/CardView.h"
+#include "shared/Routines.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -36,9 +38,9 @@ TListDesign customerListDesign() {
     design.deleteQuestion = QStringLiteral("Kayıt Silme Geri dönüşü yoktur\r\nSilinsin mi?");
     design.guardField = QStringLiteral("Kodu");
     design.guards = {
-        {QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE MUSTERIKODU = :KODU"),
+        {QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE code_trim(MUSTERIKODU) = code_trim(:KODU)"),
          QStringLiteral("-Hareketi Var Hareketlerini Silin /")},
-        {QStringLiteral("SELECT COUNT(*) FROM A_MusIslem WHERE KODU = :KODU"),
+        {QStringLiteral("SELECT COUNT(*) FROM A_MusIslem WHERE code_trim(KODU) = code_trim(:KODU)"),
          QStringLiteral("-Müşteri Hareketi Var Hareketlerini Silin /")},
     };
     design.reportName = QStringLiteral("Musteri Listesi");
@@ -156,6 +158,15 @@ std::optional<TSecilenMusteri> TFMusteriListe::ChooseForBill(TDM& dm, int adisyo
     return list.Secilen;
 }
 
+void TFMusteriListe::ChooseForPayment(TDM& dm, TFOdemeAl& window, int adisyonId) {
+    const auto chosen = ChooseForBill(dm, adisyonId, &window);
+    if (chosen && !window.SetCustomer(chosen->Kodu))
+        TDM::Info(QStringLiteral(
+                      "Seçilen cari (%1) bulunamadı; başka bir kullanıcı silmiş ya da kodunu değiştirmiş "
+                      "olabilir. Lütfen cariyi listeden yeniden seçin.")
+                      .arg(chosen->Kodu));
+}
+
 void TFMusteriListe::TumListeClick() {
     Reload(AllCustomers, {}, true);
 }
@@ -167,7 +178,7 @@ void TFMusteriListe::Edit1Change() {
 void TFMusteriListe::BTN_SECClick() {
     if (CurrentId().isEmpty())
         return;
-    SecilenKodu = CurrentText(QStringLiteral("Kodu"));
+    SecilenKodu = TrimCode(CurrentText(QStringLiteral("Kodu")));
     if (AdisyonId <= 0 || SecilenKodu.isEmpty())
         return;
     if (Mode == u"MainPaketCariSec") {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLineEdit;
+class TFOdemeAl;
 class QMenu;
 class QPushButton;
 namespace grid {
@@ -33,6 +34,9 @@ public:
     // the customer's address, code, title and tax office and number into the bill at once and
     // closes the list; none when the list was closed without a choice.
     static std::optional<TSecilenMusteri> ChooseForBill(TDM& dm, int adisyonId, QWidget* parent = nullptr);
+    // The chooser for the payment window: the chosen customer is written into the bill and shown in
+    // the window; one the window cannot find is told.
+    static void ChooseForPayment(TDM& dm, TFOdemeAl& window, int adisyonId);
 
     // What choosing a customer does: "OdemeAl", "MainPaketCariSec", "Fatura"; empty: list only.
     QString Mode;

@@ -1,23 +1,24 @@
 #include "MusteriHesabi.h"
 
 #include "platform/db/DataSet.h"
+#include "shared/Routines.h"
 
 namespace musterihesabi {
 
 namespace {
 
-const QString MovementColumns = QStringLiteral("SELECT * FROM A_MusIslem WHERE KODU = :KODU");
+const QString MovementColumns = QStringLiteral("SELECT * FROM A_MusIslem WHERE code_trim(KODU) = :KODU");
 const QString DateOrder = QStringLiteral(" ORDER BY TARIH, ID");
 
 } // namespace
 
 TStatement Movements(const QString& kodu) {
-    return {MovementColumns + DateOrder, {kodu}};
+    return {MovementColumns + DateOrder, {TrimCode(kodu)}};
 }
 
 TStatement MovementsBetween(const QString& kodu, const QDate& first, const QDate& last) {
     return {MovementColumns + QStringLiteral(" AND TARIH >= :BAS_TAR AND TARIH < :BIT_TAR") + DateOrder,
-            {kodu, first.startOfDay(), last.addDays(1).startOfDay()}};
+            {TrimCode(kodu), first.startOfDay(), last.addDays(1).startOfDay()}};
 }
 
 TStatement Balances() {
@@ -25,7 +26,8 @@ TStatement Balances() {
                 "SELECT A_Musteri.GRUP, A_Musteri.KODU, A_Musteri.UNVAN, A_Musteri.TEL, A_Musteri.MAIL, "
                 "SUM(A_MusIslem.BORC) AS TBORC, SUM(A_MusIslem.ALACAK) AS TALACAK, "
                 "SUM(A_MusIslem.BORC) - SUM(A_MusIslem.ALACAK) AS BAKIYE "
-                "FROM A_MusIslem LEFT OUTER JOIN A_Musteri ON A_MusIslem.KODU = A_Musteri.KODU "
+                "FROM A_MusIslem LEFT OUTER JOIN A_Musteri ON code_trim(A_MusIslem.KODU) = "
+                "code_trim(A_Musteri.KODU) "
                 "GROUP BY A_Musteri.GRUP, A_Musteri.KODU, A_Musteri.UNVAN, A_Musteri.TEL, A_Musteri.MAIL "
                 "ORDER BY A_Musteri.GRUP, A_Musteri.UNVAN, A_Musteri.KODU"),
             {}};

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ScreenFit.h"
+#include "shared/Routines.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -153,7 +154,7 @@ TRecordField TRecordEditWindow::codeField(const QString& column, QLineEdit* edit
     field.value = [this, edit, savedLength]() -> db::Value {
         if (!SabitKodu.isEmpty())
             return SabitKodu;
-        const QString code = edit->text().trimmed();
+        const QString code = TrimCode(edit->text());
         return savedLength > 0 ? code.left(savedLength) : code;
     };
     return field;
@@ -333,7 +334,7 @@ bool TRecordEditWindow::CheckUnique() {
         for (const QString& name : count.paramNames())
             count.setParam(name, name.compare(u"ID", Qt::CaseInsensitive) == 0
                                      ? db::Value(id)
-                                     : db::Value(textOf(check.code).trimmed()));
+                                     : db::Value(TrimCode(textOf(check.code))));
         count.open();
         const int clashes = count.isEmpty() ? 0 : count.value(0).toInt();
         if (clashes <= (KayitModu == New ? check.allowedNew : check.allowedEdit))

@@ -3,6 +3,7 @@
 #include "core/DMUnit.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/grid/GridView.h"
+#include "shared/Routines.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -197,7 +198,7 @@ TFisTutarlari TfFisIsl::Tutarlar() const {
             amountOf(TXTINDTOPLAM),
             amountOf(TXTSERVISTUTAR),
             amountOf(TXTTOPLAM),
-            TXTMUSTERIKODU->text().trimmed()};
+            TrimCode(TXTMUSTERIKODU->text())};
 }
 
 void TfFisIsl::ModeChanged() {

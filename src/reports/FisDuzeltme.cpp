@@ -1,6 +1,7 @@
 #include "FisDuzeltme.h"
 
 #include "core/DMUnit.h"
+#include "shared/Routines.h"
 
 using db::Money;
 
@@ -65,7 +66,7 @@ QString TFisDuzeltme::FollowAccountAmount(TDM& dm, int adisyonId, Money musteriB
         const int kept = movements.value(QStringLiteral("ID")).toInt();
         dm.ExecPos(QStringLiteral("UPDATE A_MusIslem SET BORC = :BORC, KODU = :KODU, SonTarihKullanici = :S "
                                   "WHERE ID = :ID"),
-                   {musteriBakiye, bill.text(QStringLiteral("MUSTERIKODU")).left(20), stamp, kept});
+                   {musteriBakiye, TrimCode(bill.text(QStringLiteral("MUSTERIKODU"))).left(20), stamp, kept});
         dm.ExecPos(QStringLiteral("DELETE FROM A_MusIslem WHERE ACOUNTER = :ACOUNTER AND ID <> :ID"),
                    {adisyonId, kept});
     } else {
@@ -73,7 +74,7 @@ QString TFisDuzeltme::FollowAccountAmount(TDM& dm, int adisyonId, Money musteriB
         dm.ExecPos(QStringLiteral("INSERT INTO A_MusIslem (KODU, TARIH, ACOUNTER, DEPT, ENO, BORC, ALACAK, "
                                   "KULLANICI, ACIKLAMA, SonTarihKullanici, MODU) VALUES (:KODU, :TARIH, "
                                   ":ACOUNTER, :DEPT, :ENO, :BORC, 0, :KULLANICI, '', '', 0)"),
-                   {bill.text(QStringLiteral("MUSTERIKODU")).left(20),
+                   {TrimCode(bill.text(QStringLiteral("MUSTERIKODU"))).left(20),
                     bill.value(QStringLiteral("KSAATI")).toDateTime().date().startOfDay(), adisyonId,
                     bill.text(QStringLiteral("DEPKODU")).left(20),
                     QString::number(adisyonId) + QStringLiteral(" Nolu Adisyon"), musteriBakiye, stamp});

@@ -11,6 +11,10 @@ QString QuotedDate(const QDateTime& date) {
     return QuotedDate(date.date());
 }
 
+QString TrimCode(const QString& code) {
+    return code.trimmed();
+}
+
 int ExecAndWait(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);

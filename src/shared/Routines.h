@@ -8,6 +8,11 @@
 QString QuotedDate(const QDateTime& date);
 QString QuotedDate(const QDate& date);
 
+// A code (of a customer, a product, a group…) as it is stored and compared: without the white space
+// around it. The server's code_trim() removes the same characters, so a code written by either
+// side is found by the other.
+QString TrimCode(const QString& code);
+
 // Runs a program with its arguments (no shell between) and waits for it to end. Returns its
 // exit code, or -1 when it could not be started or did not end normally.
 int ExecAndWait(const QString& program, const QStringList& arguments);

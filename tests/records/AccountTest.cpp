@@ -339,6 +339,24 @@ TEST_F(Account, TheBalancesSumEachCustomersMovements) {
     EXPECT_EQ(window.GridBakiye->footerText(QStringLiteral("KODU")), QStringLiteral("4"));
 }
 
+TEST_F(Account, MovementsBelongToTheirCustomerWhateverBlanksTheCodesCarry) {
+    addCustomer(QStringLiteral(" M1 "), QStringLiteral("Ali"));
+    addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-01"), QStringLiteral("100"),
+                QStringLiteral("0"));
+    addMovement(QStringLiteral(" M1"), QStringLiteral("2025-03-02"), QStringLiteral("0"),
+                QStringLiteral("30"));
+    TFMusteriDetay statement(dm);
+    statement.OpenCustomer(QStringLiteral(" M1 "), QStringLiteral("Ali"));
+    EXPECT_EQ(statement.QMusIsl.recordCount(), 2);
+    EXPECT_EQ(balanceOf(statement), QStringLiteral("Bakiye : ₺70,00"));
+
+    TFMusteriBakiye balances(dm);
+    balances.LoadBalances();
+    ASSERT_EQ(balances.QMusBakiye.recordCount(), 1);
+    EXPECT_EQ(balances.QMusBakiye.text(QStringLiteral("UNVAN")), QStringLiteral("Ali"));
+    EXPECT_EQ(balances.QMusBakiye.money(QStringLiteral("BAKIYE")).toPlainString(), QStringLiteral("70"));
+}
+
 TEST_F(Account, TheStatementOpensForTheCustomerUnderTheCursor) {
     grant(Musteri, {QStringLiteral("DETAY"), QStringLiteral("YAZDIR")});
     addCustomer(QStringLiteral("O'K"), QStringLiteral("O'Kelly"));

@@ -1,7 +1,9 @@
 #include "RecordsFixture.h"
+#include "core/FOdemeAl.h"
 #include "platform/dialogs/DialogService.h"
 #include "records/FMusteriIsl.h"
 #include "records/FMusteriListe.h"
+#include "shared/Routines.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -233,11 +235,15 @@ TEST_F(Customers, DeletingIsRefusedForLockedAndUsedCustomers) {
         const char* user;
         QString shown;
         bool deleted;
+        const char* usedAs = "C1"; // the code the bill and the movement carry
     } cases[] = {
         {"locked", 1, true, true, "1", Locked, false},
         {"both reasons before the right", 0, true, true, "2",
          QStringLiteral("-Hareketi Var Hareketlerini Silin /-Müşteri Hareketi Var Hareketlerini Silin /"),
          false},
+        {"blanks around the used code", 0, true, true, "2",
+         QStringLiteral("-Hareketi Var Hareketlerini Silin /-Müşteri Hareketi Var Hareketlerini Silin /"),
+         false, " C1\t"},
         {"no right", 0, false, false, "2", NoRight, false},
         {"deleted", 0, false, false, "1", question, true},
         {"an ID of 0 skips the lock check", 1, false, false, "1", question, true},
@@ -248,16 +254,18 @@ TEST_F(Customers, DeletingIsRefusedForLockedAndUsedCustomers) {
         admin.execScript(
             QStringLiteral("DELETE FROM A_Musteri; DELETE FROM A_Adisyon; DELETE FROM A_MusIslem; "
                            "DELETE FROM LOG;"));
-        const bool zeroId = i == 4;
+        const bool zeroId = i == 5;
         if (zeroId)
             admin.exec(
                 QStringLiteral("INSERT INTO A_Musteri (ID, Kodu, Unvan, MODU) VALUES (0, 'C1', 'Bir', 1)"));
         else
             addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"), QString(), QString(), c.modu);
         if (c.onBill)
-            admin.exec(QStringLiteral("INSERT INTO A_Adisyon (MASANO, MUSTERIKODU) VALUES ('ZHIZLI', 'C1')"));
+            admin.exec(QStringLiteral("INSERT INTO A_Adisyon (MASANO, MUSTERIKODU) VALUES ('ZHIZLI', $1)"),
+                       {QString::fromUtf8(c.usedAs)});
         if (c.hasMovement)
-            admin.exec(QStringLiteral("INSERT INTO A_MusIslem (KODU, BORC) VALUES ('C1', 10)"));
+            admin.exec(QStringLiteral("INSERT INTO A_MusIslem (KODU, BORC) VALUES ($1, 10)"),
+                       {QString::fromUtf8(c.usedAs)});
         dm.UserCode = QLatin1String(c.user);
         TFMusteriListe list(dm);
         list.TumListeClick();
@@ -374,6 +382,55 @@ TEST_F(Customers, TheChoiceWritesTheCustomerIntoTheBill) {
               QStringLiteral("C2|İki||123"));
     EXPECT_EQ(billColumns(), QStringLiteral("Adres iki|C2|İki||123|İki"))
         << "an empty tax office empties the bill's";
+}
+
+TEST_F(Customers, ACustomerChosenForThePaymentIsFoundThereWhateverBlanksItsCodeCarries) {
+    addCustomer(QStringLiteral(" C7 "), QStringLiteral("Boşluklu Ltd"), QString(), QStringLiteral("Kadıköy"));
+    const int bill = addBill();
+    TBilgiler bilgiler;
+    TFOdemeAl payment(dm, bilgiler);
+    payment.SetBillId(bill);
+    payment.LoadBill(QString::number(bill));
+    const auto choose = [&](bool deletedMeanwhile) {
+        dialogs::ScriptedDialogs script;
+        script.expectModal([&](QDialog& dialog) {
+            auto& list = static_cast<TFMusteriListe&>(dialog);
+            ASSERT_TRUE(list.QMusteriListe.locate(QStringLiteral("Kodu"), QStringLiteral(" C7 ")));
+            list.BTN_SEC->click();
+            if (deletedMeanwhile)
+                admin.exec(QStringLiteral("DELETE FROM A_Musteri"));
+        });
+        if (deletedMeanwhile)
+            script.expectInfo();
+        TFMusteriListe::ChooseForPayment(dm, payment, bill);
+        return script.texts();
+    };
+
+    EXPECT_EQ(choose(false), QStringList(QStringLiteral("TFMusteriListe")));
+    EXPECT_EQ(payment.TxAMUSTERIKODU->text() + u'|' + payment.TxAMUSTERIADI->text() + u'|' +
+                  payment.TxAFVD->text(),
+              QStringLiteral("C7|Boşluklu Ltd|Kadıköy"));
+    EXPECT_EQ(row(QStringLiteral("SELECT MUSTERIKODU FROM A_Adisyon WHERE ID = $1"), {bill}),
+              QStringLiteral("C7"));
+
+    const QStringList shown = choose(true);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Seçilen cari (C7) bulunamadı")))
+        << shown[1].toStdString();
+}
+
+TEST_F(Customers, TheTerminalAndTheServerTrimCodesAlike) {
+    QString blanks;
+    for (char16_t c = 1; c < 0xFFFF; ++c)
+        if (QChar(c).isSpace())
+            blanks += QChar(c);
+    const QString zeroWidth = QStringLiteral("\u200B");
+    for (const QString& code : {blanks + QStringLiteral("C 1") + blanks, zeroWidth + QStringLiteral("C1")}) {
+        const QString server =
+            admin.exec(QStringLiteral("SELECT code_trim($1)"), {code})->value(0, 0).toString();
+        EXPECT_EQ(server, TrimCode(code)) << code.toStdString();
+    }
+    EXPECT_EQ(TrimCode(blanks + QStringLiteral("C 1") + blanks), QStringLiteral("C 1"));
 }
 
 TEST_F(Customers, TheMenuListHasNoChooseButton) {
