@@ -337,6 +337,8 @@ TEST_F(MainWindow, KeepAliveReconnectsWithDayFirstDates) {
 
 TEST_F(MainWindow, KeepAliveStaysResponsiveWhileTheServerDoesNotAnswer) {
     start(QStringLiteral("2"), QStringLiteral("1234"));
+    // Ticked by hand: the form's own timer would start a second attempt as soon as one ends.
+    form.TBaglantiTest.stop();
     ScriptedDialogs script;
     // A server that takes the connection and never answers: each attempt lasts its time-out.
     QTcpServer silent;
