@@ -431,6 +431,13 @@ TEST_F(Customers, TheTerminalAndTheServerTrimCodesAlike) {
         EXPECT_EQ(server, TrimCode(code)) << code.toStdString();
     }
     EXPECT_EQ(TrimCode(blanks + QStringLiteral("C 1") + blanks), QStringLiteral("C 1"));
+
+    // The bill's step that takes a customer stores the code trimmed, whoever calls it.
+    const int bill = addBill();
+    admin.exec(QStringLiteral("SELECT * FROM bill_set_customer($1, E' C7\\t', 'Unvan', '', '', '', '')"),
+               {bill});
+    EXPECT_EQ(row(QStringLiteral("SELECT MUSTERIKODU FROM A_Adisyon WHERE ID = $1"), {bill}),
+              QStringLiteral("C7"));
 }
 
 TEST_F(Customers, TheMenuListHasNoChooseButton) {
