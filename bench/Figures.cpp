@@ -149,7 +149,7 @@ QString machine() {
 void printFigures(const QList<Figure*>& figures) {
     // Widths in characters, not bytes: the names are Turkish.
     const auto row = [](const QStringList& cells) {
-        static const int widths[] = {-48, 6, 9, 9, 10, 10, 6, 8, 8, 0};
+        static const int widths[] = {-64, 6, 9, 9, 10, 10, 6, 8, 8, 0};
         QString line;
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const int width = widths[std::min<qsizetype>(i, std::size(widths) - 1)];

@@ -28,11 +28,13 @@ namespace {
 const int WarmUp = 2;
 
 // Runs the operation in warm-up rounds and then in the given number of measured rounds, each
-// beside its floor; the round's number goes to the operation so that it can vary its dates.
-void sample(Figure& figure, pg_conn* raw, int rounds, const std::function<void(int round)>& operation) {
+// beside its floor. Every round reads the same rows: the floor runs right after the layer, so
+// rows that changed from round to round would reach the floor from the server's cache and the
+// layer from the disk cache, and the ratio would measure the caches.
+void sample(Figure& figure, pg_conn* raw, int rounds, const std::function<void()>& operation) {
     Replayer replayer(raw);
     for (int i = 0; i < WarmUp + rounds; ++i)
-        measure(i >= WarmUp ? &figure : nullptr, replayer, [&] { operation(i); });
+        measure(i >= WarmUp ? &figure : nullptr, replayer, operation);
 }
 
 // A word typed into a search box one key at a time, from the length at which the window starts
@@ -77,18 +79,14 @@ std::pair<QDate, int> busiestDay(db::Connection& conn) {
     return {query.value(QStringLiteral("PTARIH")).toDate(), int(query.toInt(QStringLiteral("N")))};
 }
 
-// The customers with the most account movements, most first.
-QStringList busiestCustomers(db::Connection& conn, int count) {
+// The customer with the most account movements.
+QString busiestCustomer(db::Connection& conn) {
     db::Query query(conn, QStringLiteral("SELECT KODU FROM A_MusIslem GROUP BY KODU "
-                                         "ORDER BY count(*) DESC, KODU LIMIT :N"));
-    query.setParams({count});
+                                         "ORDER BY count(*) DESC, KODU LIMIT 1"));
     query.open();
-    QStringList codes;
-    for (; !query.eof(); query.next())
-        codes.append(query.text(QStringLiteral("KODU")));
-    if (codes.isEmpty())
+    if (query.isEmpty())
         throw std::runtime_error("Veritabanında müşteri hareketi yok: önce bench/generate.sh çalıştırın.");
-    return codes;
+    return query.text(QStringLiteral("KODU"));
 }
 
 } // namespace
@@ -101,10 +99,10 @@ void runReportFigures(const Options& options) {
     const auto closeRaw = qScopeGuard([raw] { PQfinish(raw); });
 
     const int rounds = options.repeats;
-    // The data ends yesterday; the whole months and the last whole year before this month.
+    // The data ends yesterday: the last whole month and the last whole year.
     const QDate today = QDate::currentDate();
-    const QDate thisMonth(today.year(), today.month(), 1);
-    const auto lastMonths = [&thisMonth](int round) { return thisMonth.addMonths(-(1 + round % 12)); };
+    const QDate month = QDate(today.year(), today.month(), 1).addMonths(-1);
+    const QDate monthEnd = month.addMonths(1).addDays(-1);
     const int lastYear = today.year() - 1;
     const auto [busyDay, busyBills] = busiestDay(dm.Conn);
     const QString busyText = busyDay.toString(QStringLiteral("dd.MM.yyyy"));
@@ -124,45 +122,37 @@ void runReportFigures(const Options& options) {
     Figure onSaleSearch{QStringLiteral("satıştaki ürünler, aksan duyarsız arama"), {30, 0, 0}, {}, {}};
 
     db::Query proc(dm.Conn);
-    sample(xDay, raw, rounds, [&](int) { xReportDay(dm, proc, busyDay); });
+    sample(xDay, raw, rounds, [&] { xReportDay(dm, proc, busyDay); });
     // The 31 days up to yesterday, as the window runs them: day after day.
     const QDate xFirst = today.addDays(-31);
-    sample(xMonth, raw, std::max(3, rounds / 6), [&](int) {
+    sample(xMonth, raw, std::max(3, rounds / 6), [&] {
         for (QDate day = xFirst; day < today; day = day.addDays(1))
             xReportDay(dm, proc, day);
     });
 
     db::Query cash(dm.Conn);
-    sample(cashYear, raw, rounds, [&](int) { TKasaAylikSorgu::OpenYear(cash, lastYear); });
-    sample(cashMonth, raw, rounds, [&](int round) {
-        const QDate month = lastMonths(round);
-        TKasaAylikSorgu::OpenMonth(cash, month.year(), month.month());
-    });
+    sample(cashYear, raw, rounds, [&] { TKasaAylikSorgu::OpenYear(cash, lastYear); });
+    sample(cashMonth, raw, rounds, [&] { TKasaAylikSorgu::OpenMonth(cash, month.year(), month.month()); });
 
     // As the window asks with the invoiced-only setting off: every department and group, bills
     // with the invoice flag.
     const TUrunSecimliSorgu products(dm);
-    sample(productReport, raw, rounds, [&](int round) {
-        const QDate month = lastMonths(round);
-        const TUrunRaporSecimi secim{month,
-                                     month.addMonths(1).addDays(-1),
-                                     QStringLiteral("00"),
-                                     QStringLiteral("Tüm Departmanlar"),
-                                     QStringLiteral("00"),
-                                     QStringLiteral("Tüm Ürün Grupları"),
-                                     TInvoicedBills::Flagged};
-        TUrunSecimliSorgu::ProductReport(secim, products.ProductSales(secim), true);
-    });
+    const TUrunRaporSecimi secim{month,
+                                 monthEnd,
+                                 QStringLiteral("00"),
+                                 QStringLiteral("Tüm Departmanlar"),
+                                 QStringLiteral("00"),
+                                 QStringLiteral("Tüm Ürün Grupları"),
+                                 TInvoicedBills::Flagged};
+    sample(productReport, raw, rounds,
+           [&] { TUrunSecimliSorgu::ProductReport(secim, products.ProductSales(secim), true); });
 
     TUrunToplamSorgu costs(dm.Conn);
-    sample(costTotals, raw, rounds, [&](int round) {
-        const QDate month = lastMonths(round);
-        costs.Open(month, month.addMonths(1).addDays(-1));
-    });
+    sample(costTotals, raw, rounds, [&] { costs.Open(month, monthEnd); });
 
     TDurumSorgu analysis(dm.Conn);
     sample(salesAnalysis, raw, rounds,
-           [&](int) { analysis.Open(QDate(lastYear, 1, 1), QDate(lastYear, 12, 31), false); });
+           [&] { analysis.Open(QDate(lastYear, 1, 1), QDate(lastYear, 12, 31), false); });
 
     // The customer windows load their statement into their list's query, as Reload does.
     db::Query accounts(dm.Conn);
@@ -173,18 +163,19 @@ void runReportFigures(const Options& options) {
         accounts.open();
     };
     int customerRows = 0;
-    sample(balances, raw, rounds, [&](int) {
+    sample(balances, raw, rounds, [&] {
         load(musterihesabi::Balances());
         customerRows = accounts.recordCount();
     });
-    const QStringList customers = busiestCustomers(dm.Conn, 12);
-    sample(statement, raw, rounds, [&](int round) {
-        load(musterihesabi::Movements(customers[round % customers.size()]));
+    const QString customer = busiestCustomer(dm.Conn);
+    sample(statement, raw, rounds, [&] {
+        load(musterihesabi::Movements(customer));
         musterihesabi::BalanceText(musterihesabi::Balance(accounts));
     });
+    const int movements = accounts.recordCount();
 
     TLogListeSorgu log(dm.Conn);
-    sample(logAll, raw, rounds, [&](int) { log.AllRows(); });
+    sample(logAll, raw, rounds, [&] { log.AllRows(); });
     const int logRows = log.QLOGLISTE.recordCount();
     sampleTyping(logSearch, raw, rounds, QStringLiteral("fiyat"), 1, [&log](const QString& typed) {
         log.Search({QString(), QString(), typed, QString()});
@@ -203,11 +194,18 @@ void runReportFigures(const Options& options) {
 
     xDay.name += QStringLiteral(" (%1, %2 fiş)").arg(busyText).arg(busyBills);
     cashYear.name += QStringLiteral(" (%1)").arg(lastYear);
+    const QString monthText = QStringLiteral(" (%1)").arg(month.toString(QStringLiteral("MM.yyyy")));
+    cashMonth.name += monthText;
+    productReport.name += monthText;
+    costTotals.name += monthText;
+    statement.name += QStringLiteral(" (%1 hareket)").arg(movements);
     salesAnalysis.name += QStringLiteral(" (%1)").arg(lastYear);
     balances.name += QStringLiteral(" (%1 müşteri)").arg(customerRows);
     logAll.name += QStringLiteral(" (%1 satır)").arg(logRows);
     printFigures({&xDay, &xMonth, &cashYear, &cashMonth, &productReport, &costTotals, &salesAnalysis,
                   &balances, &statement, &logAll, &logSearch, &productSearch, &onSaleSearch});
+    std::printf("\nBellek (VmRSS): %.1f MB son listeler açıkken; en yüksek (VmHWM) %.1f MB\n",
+                megabytes(procStatus("VmRSS:")), megabytes(procStatus("VmHWM:")));
 }
 
 } // namespace bench

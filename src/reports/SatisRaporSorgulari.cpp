@@ -8,16 +8,19 @@ void reopen(db::Query& query, const db::Values& params) {
     query.open();
 }
 
-// The net part of an amount T at the product's VAT rate: T × 100 / (100 + KDV). A line of
-// quantity 0 has no unit price, but its quantity and amount still count.
+// The net part of an amount T at the product's VAT rate: T × 100 / (100 + KDV). The rate is one
+// per row, so the net parts are worked out once from the exact sums, not line by line: a sum of
+// rounded quotients can fall below a half cent that the exact sum reaches, and the divisions of
+// every line cost more than the rest of the report. A line of quantity 0 has no unit price, but
+// its quantity and amount still count.
 const QString CostTotals = QStringLiteral(
     "SELECT S.PTARIH AS Tarih, D.ADI AS Departman, U.ADI AS UrunAdi, SUM(S.ADET) AS SatAdet, U.BIRIM AS "
     "Birim, "
     "U.KDV, SUM(S.TUTAR / NULLIF(S.ADET, 0)) AS SatFiyat, "
-    "ROUND(SUM(S.TUTAR / NULLIF(S.ADET, 0) * 100 / (100 + U.KDV)), 2) AS FiyatKdvSiz, "
-    "ROUND(SUM(S.TUTAR * 100 / (100 + U.KDV)), 2) AS KDVsizTutar, "
-    "ROUND(SUM(S.TUTAR - S.TUTAR * 100 / (100 + U.KDV)), 2) AS KDVTutar, SUM(S.TUTAR) AS SatTutar, "
-    "U.MALIYET AS Maliyet, SUM(U.MALIYET * S.ADET) AS MaliyetTutar "
+    "ROUND(SUM(S.TUTAR / NULLIF(S.ADET, 0)) * 100 / (100 + U.KDV), 2) AS FiyatKdvSiz, "
+    "ROUND(SUM(S.TUTAR) * 100 / (100 + U.KDV), 2) AS KDVsizTutar, "
+    "ROUND(SUM(S.TUTAR) - SUM(S.TUTAR) * 100 / (100 + U.KDV), 2) AS KDVTutar, SUM(S.TUTAR) AS SatTutar, "
+    "U.MALIYET AS Maliyet, U.MALIYET * SUM(S.ADET) AS MaliyetTutar "
     "FROM A_AdsSatir S "
     "JOIN A_Adisyon A ON A.ID = S.FISID "
     "LEFT JOIN DepartmanAdlari D ON D.KODU = A.DEPKODU "
@@ -57,23 +60,27 @@ const QString AllLines = QStringLiteral(
     "LEFT JOIN korvalis.\"user\" Y ON Y.KODU = A.GARSONKODU::text "
     "ORDER BY A.PTARIH, URUNSIPARISTARIHI, A.ID, S.ID");
 
-// Each bill counts once: its returns are summed before they join it. A code that is no
-// department counts as "Bilinmeyen"; departments that take no bills (ADISYON 0) are left out.
+// Each bill counts once: its returns are summed per bill before they join it. The bills are summed
+// per department code and day first, on those two keys alone, and the department's name and kind
+// join the sums: the code decides both, and a hash of a code and a date is far cheaper than a sort
+// of every bill of a year by name. A code that is no department counts as "Bilinmeyen";
+// departments that take no bills (ADISYON 0) are left out.
 const QString SalesAnalysis = QStringLiteral(
-    "WITH DR AS ("
-    " SELECT COALESCE(D.ADI, 'Bilinmeyen') AS DEPT, A.DEPKODU, A.PTARIH, SUM(COALESCE(A.STOPLAM, 0)) AS "
-    "STOPLAM,"
+    "WITH B AS ("
+    " SELECT A.DEPKODU, A.PTARIH, SUM(COALESCE(A.STOPLAM, 0)) AS STOPLAM,"
     " SUM(COALESCE(A.TOPLAM, 0)) AS GTOPLAM, SUM(COALESCE(A.INDTOPLAM, 0)) AS GIND,"
     " SUM(COALESCE(A.SERVISTUTAR, 0)) AS GSRV, SUM(COALESCE(I.TUTAR, 0)) AS GIADE,"
     " SUM(COALESCE(A.ONAKIT, 0)) AS GNAKIT, SUM(COALESCE(A.OKK, 0)) AS GKK,"
     " SUM(COALESCE(A.MUSTERIBAKIYE, 0)) AS GCARI, SUM(COALESCE(A.OTICKET, 0)) AS GTICKET,"
     " SUM(CASE WHEN A.KSAATI IS NULL THEN COALESCE(A.STOPLAM, 0) ELSE 0 END) AS GACIK"
     " FROM A_Adisyon A"
-    " LEFT JOIN DepartmanAdlari D ON D.KODU = A.DEPKODU"
-    " LEFT JOIN LATERAL (SELECT SUM(R.TUTAR) AS TUTAR FROM A_AdsIade R WHERE R.FISID = A.ID) I ON true"
+    " LEFT JOIN (SELECT R.FISID, SUM(R.TUTAR) AS TUTAR FROM A_AdsIade R GROUP BY R.FISID) I ON I.FISID = A.ID"
     " WHERE (NOT :FATURALI OR A.FATURALI = 1) AND A.PTARIH >= :T1 AND A.PTARIH < :T2"
-    " AND COALESCE(D.ADISYON, 1) = 1"
-    " GROUP BY A.DEPKODU, A.PTARIH, D.ADI) "
+    " GROUP BY A.DEPKODU, A.PTARIH), "
+    "DR AS ("
+    " SELECT COALESCE(D.ADI, 'Bilinmeyen') AS DEPT, B.* FROM B"
+    " LEFT JOIN DepartmanAdlari D ON D.KODU = B.DEPKODU"
+    " WHERE COALESCE(D.ADISYON, 1) = 1) "
     "SELECT '0' AS O, DEPT, DEPKODU, PTARIH, ROUND(STOPLAM, 2) AS STOPLAM, ROUND(GTOPLAM, 2) AS GTOPLAM,"
     " ROUND(GIND, 2) AS GIND, ROUND(GSRV, 2) AS GSRV, GIADE, GNAKIT, GKK, GCARI, GTICKET,"
     " ROUND(GACIK, 2) AS GACIK FROM DR "

@@ -42,27 +42,34 @@ QList<TKodAdi> TUrunSecimliSorgu::Groups() const {
 }
 
 QList<TUrunSatis> TUrunSecimliSorgu::ProductSales(const TUrunRaporSecimi& secim) const {
-    // The business-date range on the indexed PTARIH; a group without a name sorts first.
-    QString sql = QStringLiteral(
-        "SELECT G.ADI AS URUNGRUBU, U.ADI AS URUNADI, SUM(S.ADET) AS SATISADETI, SUM(S.TUTAR) AS SATISTUTARI "
-        "FROM A_Adisyon A LEFT JOIN A_AdsSatir S ON S.FISID = A.ID LEFT JOIN URUN U ON U.KODU = S.URUNKODU "
-        "LEFT JOIN UGRUP G ON G.KODU = U.GRUP WHERE A.PTARIH >= :T1 AND A.PTARIH < :T2 ");
+    // The business-date range on the indexed PTARIH; a group without a name sorts first. The lines
+    // are summed per product code first, so that only one row a product is sorted by its names;
+    // products that share a group and a name still make one row.
+    QString bills = QStringLiteral("WHERE A.PTARIH >= :T1 AND A.PTARIH < :T2 ");
+    QString products;
     db::Query query(dm_.Conn);
     QList<std::pair<QString, db::Value>> params = {{QStringLiteral("T1"), secim.Bas},
                                                    {QStringLiteral("T2"), secim.Son.addDays(1)}};
     if (!secim.GroupCode.isEmpty() && secim.GroupCode != u"00") {
-        sql += QStringLiteral("AND U.GRUP = :GRUP ");
+        products = QStringLiteral("WHERE U.GRUP = :GRUP ");
         params.append({QStringLiteral("GRUP"), secim.GroupCode});
     }
     if (secim.DeptCode != u"00") {
-        sql += QStringLiteral("AND A.DEPKODU = :DEPKODU ");
+        bills += QStringLiteral("AND A.DEPKODU = :DEPKODU ");
         params.append({QStringLiteral("DEPKODU"), secim.DeptCode});
     }
     if (secim.Invoiced == TInvoicedBills::Invoiced)
-        sql += QStringLiteral("AND A.FATURALI = 1 ");
+        bills += QStringLiteral("AND A.FATURALI = 1 ");
     else if (secim.Invoiced == TInvoicedBills::Flagged)
-        sql += QStringLiteral("AND A.FATURALI IN (0, 1) ");
-    sql += QStringLiteral("GROUP BY G.ADI, U.ADI ORDER BY G.ADI NULLS FIRST, U.ADI NULLS FIRST");
+        bills += QStringLiteral("AND A.FATURALI IN (0, 1) ");
+    const QString sql =
+        QStringLiteral("SELECT G.ADI AS URUNGRUBU, U.ADI AS URUNADI, SUM(P.ADET) AS SATISADETI, "
+                       "SUM(P.TUTAR) AS SATISTUTARI FROM (SELECT S.URUNKODU, SUM(S.ADET) AS ADET, "
+                       "SUM(S.TUTAR) AS TUTAR FROM A_Adisyon A LEFT JOIN A_AdsSatir S ON S.FISID = A.ID ") +
+        bills +
+        QStringLiteral("GROUP BY S.URUNKODU) P LEFT JOIN URUN U ON U.KODU = P.URUNKODU "
+                       "LEFT JOIN UGRUP G ON G.KODU = U.GRUP ") +
+        products + QStringLiteral("GROUP BY G.ADI, U.ADI ORDER BY G.ADI NULLS FIRST, U.ADI NULLS FIRST");
     query.setSql(sql);
     for (const auto& [name, value] : params)
         query.setParam(name, value);

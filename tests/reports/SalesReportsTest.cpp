@@ -105,6 +105,21 @@ TEST_F(SalesReports, CostTotalsPerDayDepartmentAndInvoicing) {
     EXPECT_EQ(window.K_->recordCount(), 5);
 }
 
+TEST_F(SalesReports, CostTotalsRoundTheExactSumsNotTheSumOfRoundedLines) {
+    // Three weighings of Kahve at 20 %: 1.002 in all, net exactly 0.835. Each line's own net part,
+    // 0.27833…, is cut off somewhere; summed, they stay below the half cent.
+    const int fis = bill("10", Day);
+    for (int i = 0; i < 3; ++i)
+        line(fis, "K", 0.334, 0.334, Day);
+
+    TFUrun_Top_Mal window(dm);
+    window.DtBas->setDate(Day);
+    window.DtBitis->setDate(Day);
+    window.AdvGlowButton2->click();
+    EXPECT_EQ(rows(*window.K_, {"UrunAdi", "SatAdet", "SatFiyat", "FiyatKdvSiz", "KDVsizTutar", "KDVTutar"}),
+              lines({"Kahve|1.002|3|2.5|0.84|0.17"}));
+}
+
 TEST_F(SalesReports, CostTotalsExcelAsksTheReportPrintRight) {
     TFUrun_Top_Mal window(dm);
     ScriptedDialogs script;
