@@ -19,21 +19,29 @@ namespace bench {
 std::optional<WalSyncCounter> walSyncs;
 
 Options parseOptions(const QStringList& args, const QStringList& knownGroups) {
-    const std::string usage = "Kullanım: tezgo_bench [--satis N] [--tekrar N] [--grup " +
+    const std::string usage = "Kullanım: tezgo_bench [--satis N] [--tekrar N] [--sure N] [--grup " +
                               knownGroups.join(u'|').toStdString() + "]…";
     Options options;
     options.database = qEnvironmentVariable("TEZGO_BENCH_DB", QStringLiteral("Korvalis_Bench"));
     for (qsizetype i = 1; i < args.size(); ++i) {
-        const auto number = [&](int& target) {
+        const auto number = [&](int& target, int least = 1) {
+            const QString name = args[i];
             bool ok = false;
             target = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-            if (!ok || target < 1)
-                throw std::invalid_argument("--satis ve --tekrar bir pozitif tam sayı ister");
+            if (!ok || target < least)
+                throw std::invalid_argument(name.toStdString() + " en az " + std::to_string(least) +
+                                            " olan bir tam sayı ister");
         };
         if (args[i] == u"--satis")
             number(options.sales);
         else if (args[i] == u"--tekrar")
             number(options.repeats);
+        else if (args[i] == u"--sure")
+            number(options.seconds);
+        else if (args[i] == u"--terminal")
+            number(options.counter);
+        else if (args[i] == u"--ilk-fis")
+            number(options.firstBill, 0);
         else if (args[i] == u"--grup" && i + 1 < args.size() && knownGroups.contains(args[i + 1]))
             options.groups.append(args[++i]);
         else
@@ -146,17 +154,21 @@ QString machine() {
         .arg(cpu, memory, QSysInfo::prettyProductName());
 }
 
+void printRow(const QStringList& cells, const std::vector<int>& widths) {
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const int width = widths[std::min<size_t>(size_t(i), widths.size() - 1)];
+        line += (width < 0 ? cells[i].leftJustified(-width) : cells[i].rightJustified(width)) + u' ';
+    }
+    std::printf("%s\n", line.trimmed().toUtf8().constData());
+}
+
+QString verdict(bool holds) {
+    return holds ? QStringLiteral("tutuyor") : QStringLiteral("TUTMUYOR");
+}
+
 void printFigures(const QList<Figure*>& figures) {
-    // Widths in characters, not bytes: the names are Turkish.
-    const auto row = [](const QStringList& cells) {
-        static const int widths[] = {-64, 6, 9, 9, 10, 10, 6, 8, 8, 0};
-        QString line;
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const int width = widths[std::min<qsizetype>(i, std::size(widths) - 1)];
-            line += (width < 0 ? cells[i].leftJustified(-width) : cells[i].rightJustified(width)) + u' ';
-        }
-        std::printf("%s\n", line.trimmed().toUtf8().constData());
-    };
+    const auto row = [](const QStringList& cells) { printRow(cells, {-64, 6, 9, 9, 10, 10, 6, 8, 8, 0}); };
     const auto ms = [](double value) { return QString::number(value, 'f', 2); };
     const auto perStep = [](int64_t syncs, size_t steps) {
         return syncs < 0 || steps == 0 ? QStringLiteral("-") : QString::number(double(syncs) / steps, 'f', 2);
@@ -170,9 +182,7 @@ void printFigures(const QList<Figure*>& figures) {
              ms(percentile(figure->floor, 0.99)), ms(figure->ratio()),
              perStep(figure->layerWalSyncs, figure->layer.size()),
              perStep(figure->floorWalSyncs, figure->floor.size()),
-             QStringLiteral(" %1 → %2")
-                 .arg(figure->target.text(),
-                      figure->met() ? QStringLiteral("tutuyor") : QStringLiteral("TUTMUYOR"))});
+             QStringLiteral(" %1 → %2").arg(figure->target.text(), verdict(figure->met()))});
     std::printf(
         "(süreler ms; taban: aynı deyimler doğrudan libpq ile, katmanımız olmadan; oran: medyan / taban "
         "medyanı; WAL/adım: sunucunun adım başına WAL diske yazışı, pg_stat_wal.wal_sync, yani kalıcı "

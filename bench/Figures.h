@@ -23,8 +23,14 @@ struct Options {
     QString database;
     int sales = 300;
     int repeats = 30;
+    // Seconds the counters sell for when several sell at once.
+    int seconds = 30;
     // The groups of figures to run; empty for all.
     QStringList groups;
+    // Set in a process started as one of those counters: its number (1 to 8) and the last bill
+    // before the run (bills after it are the run's).
+    int counter = 0;
+    int firstBill = 0;
 
     bool runs(const QString& group) const { return groups.isEmpty() || groups.contains(group); }
 };
@@ -84,6 +90,12 @@ double megabytes(const QString& kilobytesText);
 
 // The machine in one line: cores, CPU, memory, system.
 QString machine();
+
+// One row of a table: each cell padded to its width in characters, not bytes (the texts are
+// Turkish), left-aligned for a negative width; the last width serves every further cell.
+void printRow(const QStringList& cells, const std::vector<int>& widths);
+// Whether a target holds, as the tables say it.
+QString verdict(bool holds);
 
 // The figures as a table, each beside its floor and target.
 void printFigures(const QList<Figure*>& figures);

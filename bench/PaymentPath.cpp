@@ -1,8 +1,6 @@
 #include "PaymentPath.h"
 
-#include "core/OdemeKaydi.h"
-
-bool CompletePayment(TDM& dm, const TBilgiler& bilgiler, const TPaymentInput& input) {
+TPaymentResult CompletePayment(TDM& dm, const TBilgiler& bilgiler, const TPaymentInput& input) {
     TOdemeKaydi::Odeme odeme;
     odeme.Tutarlar[TOdemeKaydi::Nakit] = input.nakit;
     odeme.Tutarlar[TOdemeKaydi::KrediKarti] = input.krediKarti;
@@ -15,5 +13,7 @@ bool CompletePayment(TDM& dm, const TBilgiler& bilgiler, const TPaymentInput& in
     odeme.Fvdno = QStringLiteral("11111111111");
     odeme.Faturali = !input.krediKarti.isZero();
     odeme.Fisli = !odeme.Faturali;
-    return TOdemeKaydi(dm, bilgiler).Kaydet(input.adisyonId, odeme) == TOdemeKaydi::Kaydedildi;
+    TOdemeKaydi booking(dm, bilgiler);
+    const TOdemeKaydi::Sonuc sonuc = booking.Kaydet(input.adisyonId, odeme);
+    return {sonuc, booking.AdisyonToplami()};
 }

@@ -3,6 +3,8 @@
 #include "BillListPath.h"
 #include "Figures.h"
 #include "PaymentPath.h"
+#include "RunRows.h"
+#include "SaleMix.h"
 #include "StatementLog.h"
 #include "Terminal.h"
 #include "platform/db/Query.h"
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <libpq-fe.h>
 #include <memory>
-#include <random>
 #include <stdexcept>
 
 using db::Money;
@@ -44,52 +45,12 @@ void measureStartUp(Figure& figure, int repeats) {
     }
 }
 
-// A share of an amount, to two decimals, as the payment columns keep it.
-Money percentOf(Money amount, int percent) {
-    return Money::fromUnits(amount.units() * percent / 100).rounded(2);
-}
-
-struct Catalogue {
-    QStringList barcodes;
-    QStringList kiloCodes;
-    QStringList accountCodes;
-    QStringList accountNames;
-};
-
-Catalogue readCatalogue(TDM& dm) {
-    Catalogue catalogue;
-    db::Query products(dm.Conn, QStringLiteral("SELECT KODU, BARKOD, BIRIM FROM URUN ORDER BY ID"));
-    products.open();
-    for (products.first(); !products.eof(); products.next()) {
-        catalogue.barcodes.append(products.text(QStringLiteral("BARKOD")));
-        if (products.text(QStringLiteral("BIRIM")) == u"Kilo")
-            catalogue.kiloCodes.append(products.text(QStringLiteral("KODU")));
-    }
-    db::Query customers(dm.Conn,
-                        QStringLiteral("SELECT Kodu, Unvan FROM A_Musteri WHERE Grup = 'CARI' ORDER BY ID"));
-    customers.open();
-    for (customers.first(); !customers.eof(); customers.next()) {
-        catalogue.accountCodes.append(customers.text(QStringLiteral("Kodu")));
-        catalogue.accountNames.append(customers.text(QStringLiteral("Unvan")));
-    }
-    if (catalogue.barcodes.isEmpty() || catalogue.kiloCodes.isEmpty() || catalogue.accountCodes.isEmpty())
-        throw std::runtime_error("Veritabanında kıyaslama verisi yok: önce bench/generate.sh çalıştırın.");
-    return catalogue;
-}
-
 // The sales of a busy counter: each opens a quick sale, scans three barcodes (one in ten a scale
 // label), touches two product buttons and is paid in cash, by card and on a customer's account.
 // Every bill of the layer has a twin that the floor fills and pays with the same statements.
 void measureSales(Terminal& terminal, pg_conn* raw, int sales, Figure& scan, Figure& touch, Figure& payment) {
-    const Catalogue catalogue = readCatalogue(terminal.dm);
     TSalesPath& screen = terminal.sales;
-    std::mt19937 random(20250101);
-    const auto uniform = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    // Popular products are sold far more often, as in the generated bills.
-    const auto popular = [&random](int n) {
-        const double u = std::uniform_real_distribution<double>(0, 1)(random);
-        return std::min(n - 1, int(n * u * u * u));
-    };
+    SaleMix mix(terminal.dm, 20250101);
     const int warmUp = 20;
     for (int sale = 0; sale < warmUp + sales; ++sale) {
         const auto kept = [&sale](Figure& figure) { return sale >= warmUp ? &figure : nullptr; };
@@ -97,35 +58,22 @@ void measureSales(Terminal& terminal, pg_conn* raw, int sales, Figure& scan, Fig
         // The twin bill of the floor is opened by the same statements; the opening is not a figure.
         measure(nullptr, replayer, [&] { terminal.dm.NewQuickSale(screen.bilgiler().KullaniciKodu); });
         for (int i = 0; i < 3; ++i) {
-            QString code = catalogue.barcodes[popular(int(catalogue.barcodes.size()))];
-            if (uniform(10) == 0)
-                code = QStringLiteral("20") + catalogue.kiloCodes[uniform(int(catalogue.kiloCodes.size()))] +
-                       QStringLiteral("%1").arg(100 + uniform(1400), 4, 10, QChar(u'0')) +
-                       QStringLiteral("7");
+            const QString code = mix.scannedCode();
             measure(kept(scan), replayer, [&] { screen.ScanBarcode(code); });
         }
         for (int i = 0; i < 2; ++i) {
-            screen.LoadGroupProducts(screen.groups()[uniform(int(screen.groups().size()))].Kodu);
-            const int button = uniform(int(screen.products().size()));
-            const Money adet = Money::fromInt(1 + uniform(2));
-            measure(kept(touch), replayer, [&] { screen.TouchProduct(button, adet); });
+            const SaleMix::Touch choice = mix.chooseButton(screen);
+            measure(kept(touch), replayer, [&] { screen.TouchProduct(choice.button, choice.adet); });
         }
         // What the screen shows must be the sale itself: a run that measured nothing stops here.
         const Money total = screen.toplam();
         if (screen.lineCount() != 5 || total <= Money())
             throw std::runtime_error("Satış ekranı fişin satırlarını göstermiyor: fiş " +
                                      std::to_string(screen.bilgiler().AdisyonId));
-        const int customer = uniform(int(catalogue.accountCodes.size()));
-        TPaymentInput input;
-        input.adisyonId = screen.bilgiler().AdisyonId;
-        input.krediKarti = percentOf(total, 30);
-        input.cari = percentOf(total, 20);
-        input.nakit = total - input.krediKarti - input.cari;
-        input.musteriKodu = catalogue.accountCodes[customer];
-        input.musteriAdi = catalogue.accountNames[customer];
+        const TPaymentInput input = mix.payment(screen.bilgiler().AdisyonId, total);
         bool paid = false;
         measure(kept(payment), replayer,
-                [&] { paid = CompletePayment(terminal.dm, screen.bilgiler(), input); });
+                [&] { paid = CompletePayment(terminal.dm, screen.bilgiler(), input).booked(); });
         if (!paid)
             throw std::runtime_error("Ödeme tamamlanmadı: fiş " + std::to_string(input.adisyonId));
     }
@@ -141,46 +89,6 @@ void measureBillList(pg_conn* raw, int repeats, Figure& figure, db::Query& list,
                 [&] { rows = OpenBillList(list, first, first.addMonths(1).addDays(-1)); });
     }
 }
-
-// Removes the bills, lines and account movements the run added, so that the next run starts from
-// the generated data.
-struct RunRows {
-    pg_conn* raw;
-    QByteArray lastBill;
-    QByteArray lastMovement;
-
-    static QByteArray scalar(pg_conn* raw, const char* sql) {
-        PGresult* res = PQexec(raw, sql);
-        const QByteArray value =
-            PQresultStatus(res) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(res, 0, 0)) : "";
-        PQclear(res);
-        if (value.isEmpty())
-            throw std::runtime_error(sql);
-        return value;
-    }
-
-    explicit RunRows(pg_conn* conn)
-        : raw(conn)
-        , lastBill(scalar(raw, "SELECT COALESCE(max(ID), 0) FROM A_Adisyon"))
-        , lastMovement(scalar(raw, "SELECT COALESCE(max(ID), 0) FROM A_MusIslem")) {}
-
-    void remove() const {
-        const QByteArray deletion = "DELETE FROM A_AdsSatir WHERE FISID > " + lastBill +
-                                    "; DELETE FROM A_MusIslem WHERE ID > " + lastMovement +
-                                    "; DELETE FROM A_Adisyon WHERE ID > " + lastBill;
-        // The deletions are one unit; the clean-up of the dead rows runs on its own.
-        for (const QByteArray& sql :
-             {deletion, QByteArray("VACUUM (ANALYZE) A_Adisyon, A_AdsSatir, A_MusIslem")}) {
-            PGresult* res = PQexec(raw, sql.constData());
-            const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
-            PQclear(res);
-            if (!ok) {
-                std::fprintf(stderr, "Kıyaslamanın eklediği satırlar silinemedi: %s", PQerrorMessage(raw));
-                return;
-            }
-        }
-    }
-};
 
 } // namespace
 

@@ -57,12 +57,8 @@ void TSalesPath::LoadQuickSales() {
     satis_.LoadQuickSales();
     bilgiler_.AdisyonId = -1;
     // The bill on screen stays when it is still listed, else the first one is shown.
-    const TRowSet& list = satis_.HizliSatislar;
-    const int id = list.fieldIndex(QStringLiteral("ID"));
-    int shown = list.rawRowCount() > 0 ? list.rawValue(0, id).toInt() : 0;
-    for (int r = 0; r < list.rawRowCount(); ++r)
-        if (list.rawValue(r, id).toInt() == onScreen)
-            shown = onScreen;
+    const QList<int> ids = quickSaleIds();
+    const int shown = ids.contains(onScreen) ? onScreen : ids.value(0, 0);
     ShowBill(QString::number(shown), bilgiler_.HizliSatisDepartmani);
 }
 
@@ -91,24 +87,38 @@ void TSalesPath::ShowBillTotals() {
     toplam_ = tutarlar ? tutarlar->Toplam : Money();
 }
 
-void TSalesPath::AddLineToBill(const TUrun& urun, Money adet) {
+TSalesPath::Line TSalesPath::AddLineToBill(const TUrun& urun, Money adet) {
     if (adet <= Money())
         unexpected(QStringLiteral("Adet hatalı"));
     // One step on the server: the open-bill check, the line and the recomputed totals.
     const TBillStep step = satis_.AddLine(bilgiler_.KullaniciKodu, urun, adet);
-    if (!step.Acik)
-        unexpected(QStringLiteral("Ekrandaki fiş açık değil: ") + QString::number(bilgiler_.AdisyonId));
+    const Line line{step.Acik, bilgiler_.AdisyonId, step.SatirId, urun.Kodu, adet};
+    if (!step.Acik) {
+        // The window tells TBillStep::ClosedMessage and shows the bill as it now is.
+        ShowBill(QString::number(bilgiler_.AdisyonId), bilgiler_.HizliSatisDepartmani);
+        return line;
+    }
     satis_.LoadBillLines(bilgiler_.AdisyonId);
     toplam_ = step.TOPLAM;
+    return line;
 }
 
-void TSalesPath::ScanBarcode(const QString& text) {
+TSalesPath::Line TSalesPath::ScanBarcode(const QString& text) {
     const TOkunanUrun found = satis_.FindScanned(text.trimmed());
     if (!found.Urun)
         unexpected(QStringLiteral("Ürün bulunamadı: ") + found.Kod);
-    AddLineToBill(*found.Urun, found.Adet);
+    return AddLineToBill(*found.Urun, found.Adet);
 }
 
-void TSalesPath::TouchProduct(int index, Money adet) {
-    AddLineToBill(products_.at(index), adet);
+TSalesPath::Line TSalesPath::TouchProduct(int index, Money adet) {
+    return AddLineToBill(products_.at(index), adet);
+}
+
+QList<int> TSalesPath::quickSaleIds() const {
+    const TRowSet& list = satis_.HizliSatislar;
+    const int id = list.fieldIndex(QStringLiteral("ID"));
+    QList<int> ids;
+    for (int r = 0; r < list.rawRowCount(); ++r)
+        ids.append(list.rawValue(r, id).toInt());
+    return ids;
 }

@@ -10,8 +10,9 @@ class TDM;
 // The sales screen without its widgets: the main window's sales-screen data (TSatisVerisi) run in
 // the order the window runs it (quick-sale list, bill on screen with its info panel, totals and
 // lines, product groups and buttons, a line from a product button or the barcode box). What the
-// window would show is kept in plain members. A state the window would answer with a message is
-// a fault of the benchmark's own data and stops the run.
+// window would show is kept in plain members. A bill closed meanwhile on another terminal is
+// answered as the window answers it; any other state the window would answer with a message is a
+// fault of the benchmark's own data and stops the run.
 class TSalesPath : public TSalesScreen {
 public:
     explicit TSalesPath(TDM& dm);
@@ -35,13 +36,24 @@ public:
     void LoadGroups();
     void LoadGroupProducts(const QString& grupKodu);
     void ShowBillTotals();
+    // A line step as the screen saw it: the line written on the bill, or nothing written because
+    // the bill had been closed meanwhile (the bill is then shown as it now is).
+    struct Line {
+        bool Acik = false;
+        int AdisyonId = 0;
+        int SatirId = 0;
+        QString UrunKodu;
+        db::Money Adet;
+    };
     // A line on the bill on screen, its totals recomputed and the lines reloaded.
-    void AddLineToBill(const TUrun& urun, db::Money adet);
+    Line AddLineToBill(const TUrun& urun, db::Money adet);
     // Enter in the barcode box: a plain barcode or a 13-character scale label.
-    void ScanBarcode(const QString& text);
+    Line ScanBarcode(const QString& text);
     // A touch on a product button with a quantity typed before.
-    void TouchProduct(int index, db::Money adet);
+    Line TouchProduct(int index, db::Money adet);
 
+    // The IDs of the quick-sale list as last loaded, newest first.
+    QList<int> quickSaleIds() const;
     const QList<TUrunGrubu>& groups() const { return groups_; }
     const QList<TUrun>& products() const { return products_; }
     db::Money toplam() const { return toplam_; }

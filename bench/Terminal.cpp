@@ -2,20 +2,18 @@
 
 namespace bench {
 
-namespace {
+Terminal::Cashier Terminal::cashierOf(int number) {
+    if (number >= 1 && number <= 7)
+        return {QString::number(number + 1), QStringLiteral("1234")};
+    return {QStringLiteral("1"), QStringLiteral("admin123")};
+}
 
-// The cashier of the generated data who signs in.
-const QString Cashier = QStringLiteral("2");
-const QString CashierPassword = QStringLiteral("1234");
-
-} // namespace
-
-void Terminal::start() {
+void Terminal::start(const Cashier& cashier) {
     dm.ConnStr = TDM::BuildConnStr();
     dm.Conn.setConnInfo(dm.ConnStr);
     dm.Conn.setConnectTimeout(TDM::ConnectTimeoutSeconds);
     dm.Connect(true);
-    sales.SignIn(Cashier, CashierPassword);
+    sales.SignIn(cashier.kodu, cashier.sifre);
     sales.ReadSaleSettings();
     sales.RefreshSalesScreen();
 }

@@ -5,6 +5,7 @@
 #include "Figures.h"
 #include "ReportFigures.h"
 #include "SaleFigures.h"
+#include "TerminalFigures.h"
 #include "core/DMUnit.h"
 #include "platform/ini/Home.h"
 
@@ -27,6 +28,8 @@ const std::vector<Group>& groups() {
     static const std::vector<Group> all{
         {QStringLiteral("satis"), QStringLiteral("Satış"), bench::runSaleFigures},
         {QStringLiteral("rapor"), QStringLiteral("Raporlar ve kayıt listeleri"), bench::runReportFigures},
+        {QStringLiteral("terminaller"), QStringLiteral("Sekiz terminal aynı anda"),
+         bench::runTerminalFigures},
     };
     return all;
 }
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
             throw std::runtime_error("Geçici klasör oluşturulamadı.");
         qputenv("TEZGO_HOME", home.path().toUtf8());
         writeDatabaseIni(options.database);
+        if (options.counter > 0)
+            return bench::sellAtCounter(options);
 
         std::printf("Tezgo kıyaslaması: veritabanı \"%s\", %s:%s\n", qPrintable(options.database),
                     qPrintable(qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"))),

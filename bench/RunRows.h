@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+
+struct pg_conn;
+
+namespace bench {
+
+// The last bill, line and account movement before a run, read when it is made; remove() deletes
+// what came after them, so that the next run starts from the generated data.
+class RunRows {
+public:
+    explicit RunRows(pg_conn* raw);
+
+    int lastBill() const { return lastBill_.toInt(); }
+    int lastLine() const { return lastLine_.toInt(); }
+    int lastMovement() const { return lastMovement_.toInt(); }
+
+    void remove() const;
+
+private:
+    pg_conn* raw_;
+    QByteArray lastBill_;
+    QByteArray lastLine_;
+    QByteArray lastMovement_;
+};
+
+} // namespace bench
