@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark and runs it on the terminal's local server, making the benchmark database
 # first when it does not exist yet. Arguments go to tezgo_bench: --satis N (sales, default 300),
-# --tekrar N (repeats of the other figures, default 30), --grup NAME (only that group of figures;
+# --tekrar N (repeats of the other figures, default 30), --sure N (seconds the eight counters
+# sell for, default 30), --grup NAME (only that group of figures;
 # may be given more than once; all groups without it).
 source "$(dirname "$0")/../scripts/common.sh"
 install_packages
