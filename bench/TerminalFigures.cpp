@@ -285,15 +285,18 @@ int64_t scalar(db::Connection& conn, const QString& sql) {
     return query.value(0).toInt64();
 }
 
-// Other sessions on the benchmark database; the counters' sessions end a moment after their
-// processes, and only then have they handed over their statistics.
+// The other client sessions on the benchmark database.
+int64_t otherSessions(db::Connection& conn) {
+    return scalar(conn,
+                  QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                 "AND backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+}
+
+// The counters' sessions end a moment after their processes, and only then have they handed over
+// their statistics.
 void waitForSessionsToEnd(db::Connection& conn, int64_t others) {
-    for (int i = 0; i < 100; ++i) {
-        if (scalar(conn, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                        "current_database() AND pid <> pg_backend_pid()")) <= others)
-            return;
+    for (int i = 0; i < 100 && otherSessions(conn) > others; ++i)
         QThread::msleep(100);
-    }
 }
 
 int64_t deadlocks(db::Connection& conn) {
@@ -461,9 +464,7 @@ void runTerminalFigures(const Options& options) {
     const auto closeRaw = qScopeGuard([raw] { PQfinish(raw); });
     const RunRows run(raw);
     const auto removeRows = qScopeGuard([&run] { run.remove(); });
-    const int64_t others =
-        scalar(conn, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                    "current_database() AND pid <> pg_backend_pid()"));
+    const int64_t others = otherSessions(conn);
 
     const QString loadBefore = loadAverage();
     const CountersReport alone = runCounters(1, options, run.lastBill());
