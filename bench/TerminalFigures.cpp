@@ -127,8 +127,8 @@ private:
     void pay() {
         const int id = screen_.bilgiler().AdisyonId;
         Money total = screen_.toplam();
-        // A changed total is shown by the window and taken by the cashier; a second change
-        // while paying is rare, a third is a fault.
+        // A changed total is shown by the window and taken by the cashier; after three changes the
+        // bill is left waiting in the list for a quieter moment.
         for (int attempt = 0; attempt < 3 && total > Money(); ++attempt) {
             const TPaymentInput input = mix_.payment(id, total);
             TPaymentResult result;
