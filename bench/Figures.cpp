@@ -155,12 +155,24 @@ QString machine() {
 }
 
 void printRow(const QStringList& cells, const std::vector<int>& widths) {
-    QString line;
+    QString line = QStringLiteral("|");
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const int width = widths[std::min<size_t>(size_t(i), widths.size() - 1)];
-        line += (width < 0 ? cells[i].leftJustified(-width) : cells[i].rightJustified(width)) + u' ';
+        line += u' ' + (width < 0 ? cells[i].leftJustified(-width) : cells[i].rightJustified(width)) +
+                QStringLiteral(" |");
     }
-    std::printf("%s\n", line.trimmed().toUtf8().constData());
+    std::printf("%s\n", line.toUtf8().constData());
+}
+
+void printRule(qsizetype columns, const std::vector<int>& widths) {
+    QStringList rule;
+    for (qsizetype i = 0; i < columns; ++i) {
+        const int width = widths[std::min<size_t>(size_t(i), widths.size() - 1)];
+        const int dashes = std::max(3, std::abs(width));
+        // A colon on the right marks a right-aligned column.
+        rule << (width < 0 ? QString(dashes, u'-') : QString(dashes - 1, u'-') + u':');
+    }
+    printRow(rule, widths);
 }
 
 QString verdict(bool holds) {
@@ -168,26 +180,38 @@ QString verdict(bool holds) {
 }
 
 void printFigures(const QList<Figure*>& figures) {
-    const auto row = [](const QStringList& cells) { printRow(cells, {-64, 6, 9, 9, 10, 10, 6, 8, 8, 0}); };
+    static const std::vector<int> widths = {-64, 5, 8, 8, 9, 9, 5, 8, 9, -40};
+    const auto row = [](const QStringList& cells) { printRow(cells, widths); };
     const auto ms = [](double value) { return QString::number(value, 'f', 2); };
     const auto perStep = [](int64_t syncs, size_t steps) {
         return syncs < 0 || steps == 0 ? QStringLiteral("-") : QString::number(double(syncs) / steps, 'f', 2);
     };
     row({QStringLiteral("işlem"), QStringLiteral("örnek"), QStringLiteral("medyan"), QStringLiteral("p99"),
          QStringLiteral("taban med"), QStringLiteral("taban p99"), QStringLiteral("oran"),
-         QStringLiteral("WAL/adım"), QStringLiteral("taban WAL"), QStringLiteral(" hedef → sonuç")});
+         QStringLiteral("WAL/adım"), QStringLiteral("taban WAL"), QStringLiteral("hedef → sonuç")});
+    printRule(qsizetype(widths.size()), widths);
     for (const Figure* figure : figures)
         row({figure->name, QString::number(figure->layer.size()), ms(percentile(figure->layer, 0.5)),
              ms(percentile(figure->layer, 0.99)), ms(percentile(figure->floor, 0.5)),
              ms(percentile(figure->floor, 0.99)), ms(figure->ratio()),
              perStep(figure->layerWalSyncs, figure->layer.size()),
              perStep(figure->floorWalSyncs, figure->floor.size()),
-             QStringLiteral(" %1 → %2").arg(figure->target.text(), verdict(figure->met()))});
+             QStringLiteral("%1 → %2").arg(figure->target.text(), verdict(figure->met()))});
     std::printf(
-        "(süreler ms; taban: aynı deyimler doğrudan libpq ile, katmanımız olmadan; oran: medyan / taban "
+        "\n(süreler ms; taban: aynı deyimler doğrudan libpq ile, katmanımız olmadan; oran: medyan / taban "
         "medyanı; WAL/adım: sunucunun adım başına WAL diske yazışı, pg_stat_wal.wal_sync, yani kalıcı "
         "commit sayısı)\n");
     std::fflush(stdout);
+}
+
+QString load() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    const QStringList fields = QString::fromLatin1(file.readAll()).split(u' ');
+    return fields.size() < 3
+               ? QStringLiteral("?")
+               : QStringLiteral("%1 / %2 / %3 (1, 5, 15 dk)").arg(fields[0], fields[1], fields[2]);
 }
 
 } // namespace bench

@@ -91,13 +91,20 @@ double megabytes(const QString& kilobytesText);
 // The machine in one line: cores, CPU, memory, system.
 QString machine();
 
-// One row of a table: each cell padded to its width in characters, not bytes (the texts are
-// Turkish), left-aligned for a negative width; the last width serves every further cell.
+// One row of a Markdown table: each cell padded to its width in characters, not bytes (the texts
+// are Turkish), so that it also reads as columns in a terminal; left-aligned for a negative width;
+// the last width serves every further cell.
 void printRow(const QStringList& cells, const std::vector<int>& widths);
+// The line under a table's head that makes it a Markdown table.
+void printRule(qsizetype columns, const std::vector<int>& widths);
 // Whether a target holds, as the tables say it.
 QString verdict(bool holds);
 
-// The figures as a table, each beside its floor and target.
+// The load average of the machine over 1, 5 and 15 minutes: a busy machine makes every figure
+// slower.
+QString load();
+
+// The figures as a Markdown table, each beside its floor and target.
 void printFigures(const QList<Figure*>& figures);
 
 } // namespace bench

@@ -389,20 +389,14 @@ TotalsCheck checkTotals(db::Connection& conn, const RunRows& run) {
     return check;
 }
 
-// The machine's load average over the last minute: the run shares the machine with whatever else
-// runs on it.
-QString loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 0)
-                                          : QStringLiteral("?");
-}
-
 void printSteps(const CountersReport& alone, const CountersReport& together, int seconds) {
-    const auto row = [](const QStringList& cells) { printRow(cells, {-36, 8, 8, 8, 8, 8, 8, 6, 0}); };
+    static const std::vector<int> widths = {-36, 8, 8, 8, 8, 8, 8, 6, 0};
+    const auto row = [](const QStringList& cells) { printRow(cells, widths); };
     const auto ms = [](double value) { return QString::number(value, 'f', 2); };
     row({QStringLiteral("adım"), QStringLiteral("1: örnek"), QStringLiteral("medyan"), QStringLiteral("p99"),
          QStringLiteral("8: örnek"), QStringLiteral("medyan"), QStringLiteral("p99"), QStringLiteral("p99 ×"),
          QStringLiteral(" hedef → sonuç")});
+    printRule(9, widths);
     const struct {
         QByteArray step;
         QString name;
@@ -466,14 +460,14 @@ void runTerminalFigures(const Options& options) {
     const auto removeRows = qScopeGuard([&run] { run.remove(); });
     const int64_t others = otherSessions(conn);
 
-    const QString loadBefore = loadAverage();
+    const QString loadBefore = load();
     const CountersReport alone = runCounters(1, options, run.lastBill());
     waitForSessionsToEnd(conn, others);
     const int64_t deadlocksBefore = deadlocks(conn);
     const CountersReport together = runCounters(8, options, run.lastBill());
     waitForSessionsToEnd(conn, others);
     const int64_t serverDeadlocks = deadlocks(conn) - deadlocksBefore;
-    const QString loadAfter = loadAverage();
+    const QString loadAfter = load();
 
     std::vector<WrittenLine> lines = alone.lines;
     lines.insert(lines.end(), together.lines.begin(), together.lines.end());

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         std::printf("Tezgo kıyaslaması: veritabanı \"%s\", %s:%s\n", qPrintable(options.database),
                     qPrintable(qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"))),
                     qPrintable(qEnvironmentVariable("PGPORT", QStringLiteral("5432"))));
-        std::printf("Makine: %s\n", qPrintable(bench::machine()));
+        std::printf("Makine: %s\nYük ortalaması başta: %s\n", qPrintable(bench::machine()),
+                    qPrintable(bench::load()));
         std::fflush(stdout);
         for (const Group& group : groups())
             if (options.runs(group.name)) {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 group.run(options);
             }
+        std::printf("\nYük ortalaması sonda: %s\n", qPrintable(bench::load()));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tezgo_bench: %s\n", e.what());

@@ -22,14 +22,15 @@ TStatement MovementsBetween(const QString& kodu, const QDate& first, const QDate
 }
 
 TStatement Balances() {
-    return {QStringLiteral(
-                "SELECT A_Musteri.GRUP, A_Musteri.KODU, A_Musteri.UNVAN, A_Musteri.TEL, A_Musteri.MAIL, "
-                "SUM(A_MusIslem.BORC) AS TBORC, SUM(A_MusIslem.ALACAK) AS TALACAK, "
-                "SUM(A_MusIslem.BORC) - SUM(A_MusIslem.ALACAK) AS BAKIYE "
-                "FROM A_MusIslem LEFT OUTER JOIN A_Musteri ON code_trim(A_MusIslem.KODU) = "
-                "code_trim(A_Musteri.KODU) "
-                "GROUP BY A_Musteri.GRUP, A_Musteri.KODU, A_Musteri.UNVAN, A_Musteri.TEL, A_Musteri.MAIL "
-                "ORDER BY A_Musteri.GRUP, A_Musteri.UNVAN, A_Musteri.KODU"),
+    // The movements are summed per code as stored first: the customer's columns then group a row a
+    // code, not a row a movement, and codes that differ only by blanks still meet in one customer.
+    return {QStringLiteral("SELECT C.GRUP, C.KODU, C.UNVAN, C.TEL, C.MAIL, SUM(M.BORC) AS TBORC, "
+                           "SUM(M.ALACAK) AS TALACAK, SUM(M.BORC) - SUM(M.ALACAK) AS BAKIYE "
+                           "FROM (SELECT KODU, SUM(BORC) AS BORC, SUM(ALACAK) AS ALACAK FROM A_MusIslem "
+                           "GROUP BY KODU) M "
+                           "LEFT OUTER JOIN A_Musteri C ON code_trim(M.KODU) = code_trim(C.KODU) "
+                           "GROUP BY C.GRUP, C.KODU, C.UNVAN, C.TEL, C.MAIL "
+                           "ORDER BY C.GRUP, C.UNVAN, C.KODU"),
             {}};
 }
 
