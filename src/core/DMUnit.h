@@ -209,7 +209,8 @@ public:
 
     // --- Excel export ---
     // Asks for a file name (".xlsx", "XLSX Dosyasi|*.XLSX") and writes the grid as shown to it;
-    // a cancelled dialog writes nothing, a failed export is told to the user.
+    // a cancelled dialog writes nothing, a failed export is told to the user. A grid too long for
+    // one sheet is told before a file name is asked.
     void ExportGridToXls(const grid::DataView& grid);
 
 private:

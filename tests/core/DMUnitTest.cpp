@@ -1,6 +1,10 @@
 #include "core/DMUnit.h"
 
 #include "platform/db/DbError.h"
+#include "platform/export/XlsxExport.h"
+#include "platform/grid/GridView.h"
+#include "support/ManyRows.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -152,4 +156,16 @@ TEST_F(DataModule, GetSettingInsertsOneRowOnceAlsoWhenTwoTerminalsRace) {
               QStringLiteral("05:00:00"));
     EXPECT_EQ(dm.GetSetting(QStringLiteral("Yeni"), QStringLiteral("Anahtar"), QString()),
               QStringLiteral("1"));
+}
+
+TEST_F(DataModule, ExcelRefusesAListTooLongForOneSheetBeforeAskingForAFile) {
+    ManyRows rows(dm.Conn, xlsx::SheetRows);
+    grid::GridView view;
+    view.setColumns({{.field = "KODU", .caption = "Kodu", .width = 80}});
+    view.setDataSet(&rows);
+    dialogs::ScriptedDialogs script;
+    script.expectInfo(); // no file name is asked
+    dm.ExportGridToXls(view);
+    EXPECT_TRUE(script.texts().value(0).startsWith(QStringLiteral("Liste Excel'e aktarılamadı")))
+        << script.texts().value(0).toStdString();
 }

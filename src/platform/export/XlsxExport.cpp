@@ -3,6 +3,7 @@
 #include "platform/grid/DataView.h"
 
 #include <QFile>
+#include <QLocale>
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -20,11 +21,18 @@ lxw_datetime excelDateTime(const QDate& date, const QTime& time) {
             time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
+lxw_workbook* newWorkbook(const QString& path) {
+    // Each row goes to a temporary file once the next one begins: rows must be written in order.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    return workbook_new_opt(QFile::encodeName(path).constData(), &options);
+}
+
 class Workbook {
 public:
     explicit Workbook(const QString& path)
         : path_(path)
-        , book_(workbook_new(QFile::encodeName(path).constData())) {
+        , book_(newWorkbook(path)) {
         if (!book_)
             fail();
         sheet_ = workbook_add_worksheet(book_, "Sayfa1");
@@ -142,7 +150,19 @@ private:
 
 } // namespace
 
+void requireOneSheet(const grid::DataView& view) {
+    const int rows = view.recordCount();
+    if (rows < SheetRows)
+        return;
+    const QLocale turkish(QLocale::Turkish);
+    throw ExportError(QStringLiteral("Liste Excel'e aktarılamadı: listede %1 satır var, bir Excel sayfası "
+                                     "başlık satırının altına en çok %2 satır alır. Listeyi filtreyle ya da "
+                                     "daha dar bir tarih aralığıyla daraltıp yeniden deneyin.")
+                          .arg(turkish.toString(rows), turkish.toString(SheetRows - 1)));
+}
+
 void exportToXlsx(const grid::DataView& view, const QString& path) {
+    requireOneSheet(view);
     const QList<grid::Column> columns = view.shownColumns();
     const db::DataSet* dataSet = view.dataSet();
     QList<int> fields;

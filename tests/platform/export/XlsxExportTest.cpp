@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridView.h"
 #include "platform/grid/ProductRows.h"
+#include "support/ManyRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,20 +21,31 @@ QString unzipped(const QString& path, const QString& member) {
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
-// The cells of the sheet as "A1=value" (shared strings resolved), in sheet order.
+// The cells of the sheet as "A1=value", in sheet order; texts are written into the sheet itself.
 QStringList cells(const QString& path) {
-    QStringList shared;
-    static const QRegularExpression si(QStringLiteral("<si><t[^>]*>(.*?)</t></si>"));
-    for (const auto& m : si.globalMatch(unzipped(path, QStringLiteral("xl/sharedStrings.xml"))))
-        shared.append(m.captured(1));
     QStringList out;
     static const QRegularExpression cell(
-        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>]*)>(?:<v>([^<]*)</v>)?</c>"));
-    for (const auto& m : cell.globalMatch(unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml")))) {
-        const bool isShared = m.captured(2).contains(QStringLiteral("t=\"s\""));
-        out.append(m.captured(1) + u'=' + (isShared ? shared.value(m.captured(3).toInt()) : m.captured(3)));
-    }
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"[^>]*>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)?</c>"));
+    for (const auto& m : cell.globalMatch(unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"))))
+        out.append(m.captured(1) + u'=' + m.captured(2) + m.captured(3));
     return out;
+}
+
+// One line of /proc/self/status, in kB.
+qint64 statusKb(const QByteArray& key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak of resident memory (VmHWM) again from what is resident now.
+bool resetPeakMemory() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
 // The number format of a cell, through its style index.
@@ -100,4 +112,60 @@ TEST_F(ProductRows, ExportThatCannotWriteLeavesNoFileAndSaysWhy) {
     }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ProductRows, ExportKeepsMemoryFlatOverAHundredThousandRows) {
+    db::Query many(conn);
+    many.setSql(QStringLiteral(
+        "SELECT g AS ID, 'K' || g AS KODU, 'Ürün adı çok uzun ' || g AS ADI, (g * 1.25)::numeric(18,2) AS "
+        "FIYAT, "
+        "(g * 0.5)::numeric(18,4) AS MIKTAR, DATE '2024-01-01' + g % 365 AS TARIH, 'Not ' || g AS NOTU "
+        "FROM generate_series(1, 100000) g"));
+    many.open();
+    GridView view;
+    view.setColumns(columns());
+    view.setDataSet(&many);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+
+    ASSERT_TRUE(resetPeakMemory());
+    const qint64 before = statusKb("VmRSS");
+    xlsx::exportToXlsx(view, path);
+    const qint64 peak = statusKb("VmHWM");
+    ASSERT_GT(before, 0);
+    EXPECT_LT(peak - before, 20 * 1024) << "kB more resident memory while exporting";
+
+    const QString sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<dimension ref=\"A1:G100001\"/>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<t>Ürün adı çok uzun 100000</t>")));
+}
+
+TEST_F(ProductRows, ListLongerThanOneSheetIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        int rows;
+        bool fits;
+    };
+    // The caption row takes the sheet's first row.
+    for (const Case& c : {Case{xlsx::SheetRows - 1, true}, Case{xlsx::SheetRows, false}}) {
+        SCOPED_TRACE(c.rows);
+        ManyRows rows(conn, c.rows);
+        GridView view;
+        view.setColumns({{.field = "KODU", .caption = "Kodu", .width = 80}});
+        view.setDataSet(&rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+        try {
+            xlsx::exportToXlsx(view, path);
+            EXPECT_TRUE(c.fits);
+            EXPECT_TRUE(QFile::exists(path));
+        } catch (const xlsx::ExportError& e) {
+            EXPECT_FALSE(c.fits) << e.what();
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Liste Excel'e aktarılamadı: listede 1.048.576 satır var, bir Excel sayfası "
+                               "başlık satırının altına en çok 1.048.575 satır alır. Listeyi filtreyle ya "
+                               "da daha dar bir tarih aralığıyla daraltıp yeniden deneyin."));
+            EXPECT_TRUE(QDir(dir.path()).isEmpty());
+        }
+    }
 }
