@@ -157,6 +157,7 @@ void TFOdemeAl::buildWindow() {
     OdemeAdsDetayData->setFilterBoxVisible(false);
     OdemeAdsDetayData->setNavigatorVisible(false);
     OdemeAdsDetayData->setRowsFitText(true);
+    OdemeAdsDetayData->setAllColumnsInView(true);
     OdemeAdsDetayData->setDataSet(&lines_);
 
     BtnIndirIptalEt = button(QStringLiteral("İndirim İptal Et"), this);
@@ -178,8 +179,9 @@ void TFOdemeAl::buildWindow() {
     layout->addLayout(titleBar);
     layout->addLayout(body, 1);
     layout->addWidget(buildCustomerArea());
-    // Touch-sized: never smaller than what its controls need.
-    dialogs::screen::fit(*this, {907, 572});
+    // Touch-sized: never smaller than what its controls need, and wide enough for every column of
+    // the lines where the screen has room.
+    dialogs::screen::fit(*this, QSize(907, 572).expandedTo(QSize(sizeHint().width(), 0)));
 
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnIndirIptalEt, &QPushButton::clicked, this, &TFOdemeAl::IndirimIptalClick);

@@ -5,11 +5,11 @@
 #include "core/DMUnit.h"
 #include "core/FOdemeAl.h"
 #include "platform/dialogs/DialogService.h"
-#include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/CardView.h"
 #include "shared/Routines.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,7 +63,7 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
     : TRecordListWindow(dm, customerListDesign(), parent)
     , QMusteriListe(dm.Conn)
     , K_(new grid::CardView(this))
-    , Edit1(new QLineEdit(this))
+    , Edit1(records::searchBox(QStringLiteral("Edit1"), this))
     , btn_Klavye(records::commandButton(QStringLiteral("Klavye Aç"), this))
     , btn_Liste(records::commandButton(QStringLiteral("Tüm Liste"), this))
     , btn_Paket(records::commandButton(QStringLiteral("Paket Müşteriler"), this))
@@ -110,10 +110,11 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
     connect(Edit1, &QLineEdit::textChanged, this, asCommand([this] { Edit1Change(); }));
     keys()->bindEnter(Edit1, [this] { K_->setFocus(); });
 
-    // The search box is typed into by touch: as large as the commands beside it.
-    Edit1->setFont(dialogs::touch::font(14));
-    Edit1->setMinimumHeight(dialogs::touch::ButtonHeight);
+    auto* searchLabel = new QLabel(QStringLiteral("&Ara (Ünvan / Kod):"), this);
+    searchLabel->setFont(Edit1->font());
+    searchLabel->setBuddy(Edit1);
     auto* top = new QHBoxLayout;
+    top->addWidget(searchLabel);
     top->addWidget(Edit1, 1);
     top->addWidget(btn_Klavye);
     auto* buttons = new QHBoxLayout;

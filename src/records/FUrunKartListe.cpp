@@ -101,21 +101,13 @@ QList<grid::Column> productColumns() {
             hidden("SonTarihKullanici")};
 }
 
-QLineEdit* searchBox(const QString& name, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFont(dialogs::touch::font(12, true));
-    box->setMinimumHeight(dialogs::touch::ButtonHeight);
-    return box;
-}
-
 } // namespace
 
 TfUrunKartListe::TfUrunKartListe(TDM& dm, QWidget* parent)
     : TRecordListWindow(dm, productListDesign(), parent)
     , QUrunList(dm.Conn)
-    , txtKodu(searchBox(QStringLiteral("txtKodu"), this))
-    , txtAdi(searchBox(QStringLiteral("txtAdi"), this))
+    , txtKodu(records::searchBox(QStringLiteral("txtKodu"), this))
+    , txtAdi(records::searchBox(QStringLiteral("txtAdi"), this))
     , cbSirala(new QComboBox(this))
     , GRID(new grid::GridView(this))
     , BTN_YENI(records::commandButton(QStringLiteral("F2 Yeni Kayıt"), this))

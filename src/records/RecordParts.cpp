@@ -60,6 +60,14 @@ QPushButton* commandButton(const QString& caption, QWidget* parent) {
     return button;
 }
 
+QLineEdit* searchBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFont(dialogs::touch::font(12, true));
+    box->setMinimumHeight(dialogs::touch::ButtonHeight);
+    return box;
+}
+
 void startTouchKeyboard(const QString& defaultPath) {
     const QString program =
         TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"), defaultPath);

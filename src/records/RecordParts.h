@@ -43,6 +43,8 @@ void typeKey(QLineEdit* edit, const QString& caption);
 
 // A touch-sized command button that never acts as the window's default button.
 QPushButton* commandButton(const QString& caption, QWidget* parent);
+// A search box of a list, as large and in the same font as the list's commands.
+QLineEdit* searchBox(const QString& name, QWidget* parent);
 
 // "Klavye Aç": starts the on-screen keyboard named in the INI file ([Sistem] "Sanal Klavye Yolu",
 // written with defaultPath when missing); the start is logged.

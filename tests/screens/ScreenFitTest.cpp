@@ -28,6 +28,7 @@
 #include "records/FDepartmanIsl.h"
 #include "records/FMasaSalonList.h"
 #include "records/FMusteriBakiye.h"
+#include "records/FMusteriDetay.h"
 #include "records/FMusteriHareketIsl.h"
 #include "records/FMusteriIsl.h"
 #include "records/FMusteriListe.h"
@@ -64,6 +65,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <functional>
 #include <type_traits>
@@ -72,16 +74,22 @@ namespace {
 
 class ScreenFit;
 
+// Which of a grid's columns must be in view without scrolling: those of a window whose design gives
+// its grids room for all their columns, else as many as the captions' widths allow.
+enum class Columns { WhereCaptionsFit, AllInView };
+
 struct WindowRow {
     const char* name;
     std::function<void(ScreenFit&)> open;
+    Columns columns = Columns::WhereCaptionsFit;
 };
 
 // Where a window does not fit: one line per fault, empty when it fits.
 class Misfits {
 public:
-    explicit Misfits(QWidget& window)
-        : window_(window) {}
+    Misfits(QWidget& window, Columns columns)
+        : window_(window)
+        , columns_(columns) {}
 
     QStringList operator()() {
         checkFrame();
@@ -143,7 +151,6 @@ private:
     // Each shown column is as wide as its caption, and where the captions fit side by side the
     // columns are all in view without scrolling.
     void checkHeader(const QHeaderView& header) {
-        const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
         int captionsWidth = 0;
         for (int logical = 0; logical < header.count(); ++logical) {
             if (header.isSectionHidden(logical))
@@ -151,16 +158,27 @@ private:
             const QString caption = header.model()->headerData(logical, Qt::Horizontal).toString();
             // The font the header paints the caption in: the model's, else its own.
             const QVariant font = header.model()->headerData(logical, Qt::Horizontal, Qt::FontRole);
-            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header.font());
-            const int needed = metrics.horizontalAdvance(caption) + margin;
-            captionsWidth += needed;
-            if (header.sectionSize(logical) < needed)
+            const int advance =
+                QFontMetrics(font.isValid() ? font.value<QFont>() : header.font()).horizontalAdvance(caption);
+            // The style draws the caption inside the section less its padding and border, and cuts it
+            // there.
+            QStyleOptionHeader option;
+            option.initFrom(&header);
+            option.rect = QRect(0, 0, header.sectionSize(logical), header.height());
+            option.orientation = Qt::Horizontal;
+            option.section = logical;
+            option.text = caption;
+            const int label =
+                header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
+            captionsWidth += advance + option.rect.width() - label;
+            if (label < advance)
                 faults_ << QStringLiteral("grid %1 column \"%2\" %3 px wide, caption needs %4")
                                .arg(name(*header.parentWidget()), caption)
                                .arg(header.sectionSize(logical))
-                               .arg(needed);
+                               .arg(advance + option.rect.width() - label);
         }
-        if (captionsWidth <= header.viewport()->width() && header.length() > header.viewport()->width())
+        const bool scrolls = header.length() > header.viewport()->width();
+        if (scrolls && (columns_ == Columns::AllInView || captionsWidth <= header.viewport()->width()))
             faults_ << QStringLiteral("grid %1 scrolls its %2 px of columns in %3 px")
                            .arg(name(*header.parentWidget()))
                            .arg(header.length())
@@ -168,6 +186,7 @@ private:
     }
 
     QWidget& window_;
+    Columns columns_;
     QStringList faults_;
 };
 
@@ -229,7 +248,7 @@ public:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QApplication::processEvents();
-        faults << Misfits(window)();
+        faults << Misfits(window, GetParam().columns)();
         saveScreenshot(window);
         checked = true;
         window.close();
@@ -299,7 +318,8 @@ const WindowRow Windows[] = {
     {"Login", [](ScreenFit& s) { s.check(TFLogin(s.dm, s.bilgiler), &TFLogin::ConnectAndFill); }},
     {"SalesScreen", [](ScreenFit& s) { s.mainForm(); }},
     {"OrderPage", [](ScreenFit& s) { s.mainForm([](TfMainForm& form) { form.BtnYeniHizli->click(); }); }},
-    {"Payment", [](ScreenFit& s) { s.modal([&] { TFOdemeAl::Open(s.dm, s.bilgiler, s.billId); }); }},
+    {"Payment", [](ScreenFit& s) { s.modal([&] { TFOdemeAl::Open(s.dm, s.bilgiler, s.billId); }); },
+     Columns::AllInView},
     {"BillList", [](ScreenFit& s) { s.modal([&] { TFAcikAdisyonlar::Open(s.dm, s.bilgiler); }); }},
     {"Settings", [](ScreenFit& s) { s.modal([&] { TFAyarlar::Open(s.dm); }); }},
     {"Printers", [](ScreenFit& s) { s.check(TFYazicilar(s.dm)); }},
@@ -343,6 +363,13 @@ const WindowRow Windows[] = {
          s.check(card);
      }},
     {"CustomerBalances", [](ScreenFit& s) { s.modal([&] { TFMusteriBakiye::Open(s.dm); }); }},
+    {"CustomerStatement",
+     [](ScreenFit& s) {
+         TFMusteriDetay statement(s.dm);
+         statement.OpenCustomer(QStringLiteral("M000000123"),
+                                QStringLiteral("Yıldırım Gıda Sanayi ve Ticaret Limited Şirketi"));
+         s.check(statement);
+     }},
     {"CustomerMovement",
      [](ScreenFit& s) {
          TFMusteriHareketIsl movement(s.dm);

@@ -40,6 +40,13 @@ bool fitsIn(QSize size, QSize area) {
     return size.width() <= area.width() && size.height() <= area.height();
 }
 
+void forgetSizes(QLayoutItem& item) {
+    item.invalidate();
+    if (QLayout* layout = item.layout())
+        for (int i = 0; i < layout->count(); ++i)
+            forgetSizes(*layout->itemAt(i));
+}
+
 // The widgets' fonts and fixed minimum sizes scaled by factor. All new values are taken before
 // any is set, since a parent's font passes on to children that have none of their own.
 void shrink(QWidget& window, qreal factor) {
@@ -63,6 +70,13 @@ void shrink(QWidget& window, qreal factor) {
         if (fixed)
             w->setMaximumSize(w->minimumSize());
     }
+    // A child's new size reaches the layouts above it only through the event loop: every layout
+    // forgets the sizes it keeps now, so that the window's smallest size is read anew.
+    for (QWidget* w : std::as_const(widgets))
+        if (QLayout* layout = w->layout()) {
+            forgetSizes(*layout);
+            w->updateGeometry();
+        }
     if (QLayout* layout = window.layout())
         layout->activate();
 }

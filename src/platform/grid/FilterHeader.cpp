@@ -3,6 +3,8 @@
 #include "Styles.h"
 
 #include <QEvent>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace grid {
 
@@ -57,6 +59,13 @@ void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     QRect caption = rect;
     caption.setHeight(captionHeight_);
     QHeaderView::paintSection(painter, caption, logicalIndex);
+}
+
+int FilterHeader::captionInset() const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, 200, captionHeight_);
+    return option.rect.width() - style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
 }
 
 void FilterHeader::rebuildEditors() {

@@ -24,6 +24,9 @@ public:
     void setEditorText(int logicalIndex, const QString& text);
     // Lays the edits out again over the sections (after a scroll, a move or a resize).
     void placeEditors();
+    // What a section's padding and border take from its width: a caption needs the advance of its
+    // text plus this to be drawn whole.
+    int captionInset() const;
 
     QSize sizeHint() const override;
 

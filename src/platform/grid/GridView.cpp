@@ -9,7 +9,6 @@
 
 #include <QJsonArray>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -49,7 +48,7 @@ const QString DescendingKey = QStringLiteral("azalan");
 // Typical content is read from the first rows; one long text does not make its column take the grid.
 constexpr int MeasuredRows = 50;
 constexpr int MaxContentWidth = 360;
-// The header's padding and border (see sectionStyle) and the room of its sort arrow.
+// The room of the header's sort arrow, and a cell's padding either side of its text.
 constexpr int SortArrowWidth = 14;
 constexpr int CellPadding = 12;
 
@@ -208,6 +207,34 @@ void GridView::setIndicatorWidth(int width) {
         table_->verticalHeader()->setFixedWidth(width);
 }
 
+void GridView::setAllColumnsInView(bool on) {
+    allColumnsInView_ = on;
+    updateGeometry();
+}
+
+QSize GridView::minimumSizeHint() const {
+    QSize size = DataView::minimumSizeHint();
+    if (allColumnsInView_)
+        size.setWidth(std::max(size.width(), columnsWidth(&ColumnNeed::least)));
+    return size;
+}
+
+QSize GridView::sizeHint() const {
+    QSize size = DataView::sizeHint();
+    if (allColumnsInView_)
+        size.setWidth(std::max(size.width(), columnsWidth(&ColumnNeed::wanted)));
+    return size;
+}
+
+int GridView::columnsWidth(int ColumnNeed::*width) const {
+    const QHeaderView* indicator = table_->verticalHeader();
+    int total = 2 * table_->frameWidth() + (indicator->isHidden() ? 0 : indicator->minimumWidth()) +
+                table_->verticalScrollBar()->sizeHint().width();
+    for (const auto& [logical, need] : shownColumnNeeds())
+        total += std::max(need.least, need.*width);
+    return total;
+}
+
 void GridView::setSortingEnabled(bool enabled) {
     sortingEnabled_ = enabled;
     header_->setSortIndicatorShown(enabled);
@@ -324,9 +351,8 @@ int GridView::captionWidth(int logical) const {
     // Only the sorted column shows the arrow: the others need no room for it.
     const bool sorted = header_->isSortIndicatorShown() && header_->sortIndicatorSection() == logical;
     const int arrow = sorted ? SortArrowWidth : 0;
-    // The header draws its caption inside the style's margin on either side.
-    const int padding = 2 * header_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header_);
-    return header_->fontMetrics().horizontalAdvance(columns()[logical].title()) + padding + arrow;
+    return header_->fontMetrics().horizontalAdvance(columns()[logical].title()) + header_->captionInset() +
+           arrow;
 }
 
 int GridView::contentWidth(int logical) const {
@@ -343,18 +369,24 @@ void GridView::showEvent(QShowEvent* event) {
     fitColumns();
 }
 
-void GridView::fitColumns() {
-    QList<int> shown;
-    QList<ColumnNeed> needs;
+QList<std::pair<int, ColumnNeed>> GridView::shownColumnNeeds() const {
+    QList<std::pair<int, ColumnNeed>> needs;
     for (int visual = 0; visual < header_->count(); ++visual) {
         const int logical = header_->logicalIndex(visual);
         if (logical >= columns().size() || header_->isSectionHidden(logical))
             continue;
-        shown.append(logical);
         // The header never makes a section narrower than its minimum.
         const int least = std::max(captionWidth(logical), header_->minimumSectionSize());
-        needs.append({least, std::max(columns()[logical].width, contentWidth(logical))});
+        needs.append({logical, {least, std::max(columns()[logical].width, contentWidth(logical))}});
     }
+    return needs;
+}
+
+void GridView::fitColumns() {
+    const QList<std::pair<int, ColumnNeed>> shown = shownColumnNeeds();
+    QList<ColumnNeed> needs;
+    for (const auto& [logical, need] : shown)
+        needs.append(need);
     // A grid not yet on screen has no room of its own yet: it is fitted when it is shown. The room
     // of a vertical scroll bar that more rows may bring is kept free, so that it never hides a column.
     int room = std::numeric_limits<int>::max();
@@ -367,7 +399,7 @@ void GridView::fitColumns() {
     const QList<int> widths = fitColumnWidths(needs, room);
     fitting_ = true;
     for (int i = 0; i < shown.size(); ++i)
-        header_->resizeSection(shown[i], widths[i]);
+        header_->resizeSection(shown[i].first, widths[i]);
     fitting_ = false;
     header_->placeEditors();
 }

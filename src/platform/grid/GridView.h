@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ColumnFit.h"
 #include "DataView.h"
 #include "GridModel.h"
 
 #include <functional>
+#include <utility>
 
 class QLineEdit;
 class QTableView;
@@ -40,6 +42,11 @@ public:
     void setRowsFitText(bool fit);
     // The width of the row indicator; 0 hides it.
     void setIndicatorWidth(int width);
+    // Every shown column stays in view: the grid is never narrower than their captions side by side,
+    // so that a window too wide for its screen shrinks its fonts rather than hiding a column.
+    void setAllColumnsInView(bool on);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     // Switching sorting off also returns the rows to the dataset's order.
     void setSortingEnabled(bool enabled);
@@ -77,6 +84,10 @@ private:
     void runGuarded(const std::function<void()>& action);
     // Gives the shown columns the width their caption and typical content need, within the room.
     void fitColumns();
+    // The shown columns in their order, each with the width it needs.
+    QList<std::pair<int, ColumnNeed>> shownColumnNeeds() const;
+    // The grid's width with each shown column as wide as width picks of its need.
+    int columnsWidth(int ColumnNeed::*width) const;
     int captionWidth(int logical) const;
     int contentWidth(int logical) const;
 
@@ -88,6 +99,7 @@ private:
     bool sortingEnabled_ = true;
     bool typingInFilterRow_ = false;
     bool fitting_ = false;
+    bool allColumnsInView_ = false;
     int rowHeight_ = 35;
 };
 
