@@ -1,8 +1,6 @@
 #include "TezgoApplication.h"
 
-#include "core/MainForm.h"
-
-#include <exception>
+#include "platform/command/Command.h"
 
 TTezgoApplication::TTezgoApplication(int& argc, char** argv)
     : QApplication(argc, argv) {}
@@ -10,10 +8,8 @@ TTezgoApplication::TTezgoApplication(int& argc, char** argv)
 bool TTezgoApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        TfMainForm::HataAyiklaException(QString::fromUtf8(e.what()));
     } catch (...) {
-        TfMainForm::HataAyiklaException(QStringLiteral("Bilinmeyen bir hata oluştu."));
+        command::reportCurrent();
     }
     return false;
 }

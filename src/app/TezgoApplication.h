@@ -2,9 +2,10 @@
 
 #include <QApplication>
 
-// The program's application object. Every event passes through notify, so an exception that
-// no command caught ends only the event that raised it: it is written to the daily error log
-// and shown with its message (TfMainForm::HataAyiklaException), and the program goes on.
+// The program's application object. Commands catch their own errors through the command wrapper
+// (platform/command/Command.h); notify is only the last resort for an exception that escaped one
+// anyway: it ends the event that raised it, is written to the daily error log and told to the
+// user like a failed command, and the program goes on.
 class TTezgoApplication : public QApplication {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "core/LinePriceChange.h"
 #include "core/MainForm.h"
 #include "core/WindowRegistry.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "records/FMasaSalonList.h"
 #include "records/FMusteriBakiye.h"
@@ -93,9 +94,9 @@ int main(int argc, char** argv) {
     try {
         if (!mainForm.FormShow())
             return 0;
-    } catch (const std::exception& e) {
+    } catch (...) {
         // A start-up that failed half-way leaves no usable window: told, logged, and the program ends.
-        TfMainForm::HataAyiklaException(QString::fromUtf8(e.what()));
+        command::reportCurrent();
         return 1;
     }
     mainForm.show();

@@ -1,4 +1,5 @@
 #include "DMUnit.h"
+#include "platform/db/ColumnLimit.h"
 
 #include <algorithm>
 #include <optional>
@@ -154,10 +155,22 @@ void TDM::NewQuickSale(const QString& garsonKodu) {
     screen.ShowBill(QString::number(id), bilgi.HizliSatisDepartmani);
 }
 
+void TDM::CheckLineValues(Money adet, Money birimFiyat) {
+    const QString table = QStringLiteral("A_AdsSatir");
+    db::checkFits(Conn, table, QStringLiteral("ADET"), adet, QStringLiteral("Adet"));
+    db::checkFits(Conn, table, QStringLiteral("BIRIMFIYAT"), birimFiyat, QStringLiteral("Birim fiyat"));
+    // A product beyond what a Money holds is beyond every amount column too.
+    const std::optional<Money> amount = adet.timesChecked(birimFiyat);
+    db::checkFits(Conn, table, QStringLiteral("TUTAR"), amount.value_or(Money::fromUnits(INT64_MAX)),
+                  QStringLiteral("Satır tutarı (adet × birim fiyat)"));
+}
+
 TBillStep TDM::AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
                            [[maybe_unused]] const QString& urunAdi, Money adet, Money birimFiyat,
                            Money kdvOran) {
     TBilgiler& bilgi = screenOf(*this).bilgiler();
+    const Money price = birimFiyat.rounded(2);
+    CheckLineValues(adet, price);
     const TBillStep step = TBillStep::Run(
         Conn,
         QStringLiteral("bill_add_line(:FISID, :URUNKODU, :ADET, :BIRIMFIYAT, :GARSONKODU, :H, :PTARIH, "
@@ -165,7 +178,7 @@ TBillStep TDM::AddBillLine(const QString& garsonKodu, const QString& h, const QS
         {{QStringLiteral("FISID"), bilgi.AdisyonId},
          {QStringLiteral("URUNKODU"), urunKodu},
          {QStringLiteral("ADET"), adet},
-         {QStringLiteral("BIRIMFIYAT"), birimFiyat.rounded(2)},
+         {QStringLiteral("BIRIMFIYAT"), price},
          {QStringLiteral("GARSONKODU"), garsonKodu},
          {QStringLiteral("H"), h},
          {QStringLiteral("PTARIH"), BusinessDay()},

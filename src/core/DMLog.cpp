@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 constexpr qint64 LogFileLimit = 1048576;
@@ -31,7 +32,12 @@ void TDM::WriteLog(const QString& message) {
     QFile file(DailyLogPath(now.date()));
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
-    file.write((now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" - ") + message + u'\n')
+    // One line per message: a multi-line text (the client library's) is joined with blanks.
+    QStringList lines = message.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    file.write((now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" - ") +
+                lines.join(u' ') + u'\n')
                    .toUtf8());
 }
 

@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 #include <memory>
 
-TDM* DM = nullptr;
-
 TDM::TDM(QObject* parent)
     : QObject(parent) {
     Conn.setConnectGate([this] { return ConnWillConnect(); });
@@ -18,14 +16,9 @@ TDM::TDM(QObject* parent)
     QUrunGrup.setSql(QStringLiteral("SELECT * FROM UGRUP\nORDER BY KODU ASC"));
     QGarson.setSql(QStringLiteral("SELECT KODU, ADI FROM korvalis.\"user\" WHERE GARSON = 1 ORDER BY KODU"));
     QMasa.setSql(QStringLiteral("SELECT * FROM A_Masa\nWHERE Depart = :Departman"));
-    if (!DM)
-        DM = this;
 }
 
-TDM::~TDM() {
-    if (DM == this)
-        DM = nullptr;
-}
+TDM::~TDM() = default;
 
 void TDM::Connect(bool on) {
     if (on) {

@@ -2,6 +2,7 @@
 
 #include "BillStep.h"
 #include "SalesScreen.h"
+#include "platform/command/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -143,6 +144,9 @@ public:
     QDate BusinessDay();
     // Inserts an open quick-sale bill and makes it the bill on screen.
     void NewQuickSale(const QString& garsonKodu);
+    // Throws db::InputError when a quantity, a unit price or their product does not fit the
+    // bill line's columns, before anything is sent.
+    void CheckLineValues(db::Money adet, db::Money birimFiyat);
     // Adds a line to the bill on screen and recomputes it, in one step that writes only while the
     // bill is open; urunAdi is shown by the caller, the line keeps the code.
     TBillStep AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
@@ -218,7 +222,7 @@ private:
     void runShared(db::Query& query, bool doOpen, const QString& sql, const db::Values& params);
 
     bool gateOpen_ = false;
+    // The command wrapper's errors go to the daily error log while a data module lives.
+    hooks::Install<command::ErrorLog> errorLog_{
+        [](const QString& text) { LogError(text, QStringLiteral("Uygulama")); }};
 };
-
-// The data module of the running program.
-extern TDM* DM;

@@ -6,6 +6,7 @@
 #include "PosOdeme.h"
 #include "PrintHook.h"
 #include "TouchParts.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridError.h"
@@ -137,14 +138,6 @@ std::optional<grid::CellStyle> markedCell(const db::DataSet& dataSet, int rawRow
     return grid::CellStyle{grid::styles::get(grid::styles::Content).font, Qt::white, background};
 }
 
-void tellGridError(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const grid::GridError& e) {
-        TDM::Info(e.message());
-    }
-}
-
 } // namespace
 
 TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* parent)
@@ -192,10 +185,13 @@ QWidget* TFAcikAdisyonlar::buildListPage() {
     GRIDDBTV1->setCellStyler(markedCell);
     GRIDDBTV1->setDataSet(&QAdsAcik);
 
-    connect(BtnTarihHepsi, &QPushButton::clicked, this, &TFAcikAdisyonlar::BtnTarihHepsiClick);
-    connect(btnFisDetayi, &QPushButton::clicked, this, &TFAcikAdisyonlar::btnFisDetayiClick);
-    connect(BTN_YAZDIR, &QPushButton::clicked, this, &TFAcikAdisyonlar::YazdirClick);
-    connect(BtnPavoIade, &QPushButton::clicked, this, &TFAcikAdisyonlar::BtnPavoIadeClick);
+    connect(BtnTarihHepsi, &QPushButton::clicked, this,
+            command::slot(this, &TFAcikAdisyonlar::BtnTarihHepsiClick));
+    connect(btnFisDetayi, &QPushButton::clicked, this,
+            command::slot(this, &TFAcikAdisyonlar::btnFisDetayiClick));
+    connect(BTN_YAZDIR, &QPushButton::clicked, this, command::slot(this, &TFAcikAdisyonlar::YazdirClick));
+    connect(BtnPavoIade, &QPushButton::clicked, this,
+            command::slot(this, &TFAcikAdisyonlar::BtnPavoIadeClick));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* bar = new QHBoxLayout;
@@ -238,10 +234,10 @@ QWidget* TFAcikAdisyonlar::buildLinesPage() {
     DETAYDBTV1->setDataSet(&QAdsAcikDetay);
 
     connect(btnT1eDon, &QPushButton::clicked, this, [this] { PC->setCurrentWidget(T1); });
-    connect(lineMode_, &QButtonGroup::idClicked, this, &TFAcikAdisyonlar::ShowLines);
-    connect(btnFisSil, &QPushButton::clicked, this, &TFAcikAdisyonlar::btnFisSilClick);
+    connect(lineMode_, &QButtonGroup::idClicked, this, command::slot(this, &TFAcikAdisyonlar::ShowLines));
+    connect(btnFisSil, &QPushButton::clicked, this, command::slot(this, &TFAcikAdisyonlar::btnFisSilClick));
     connect(BTN_KapaliAdisyonGeriAl, &QPushButton::clicked, this,
-            &TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick);
+            command::slot(this, &TFAcikAdisyonlar::BTN_KapaliAdisyonGeriAlClick));
 
     auto* bar = new QHBoxLayout;
     for (QPushButton* button :
@@ -259,13 +255,18 @@ QWidget* TFAcikAdisyonlar::buildLinesPage() {
 void TFAcikAdisyonlar::buildGridMenu() {
     GridMenu = new QMenu(this);
     GridMenu->addAction(QStringLiteral("Fiş Detayi (fiş içeriği ve silme işlemleri)"), this,
-                        &TFAcikAdisyonlar::btnFisDetayiClick);
-    GridMenu->addAction(QStringLiteral("Fiş Yazdır (Adisyon Fişi)"), this, &TFAcikAdisyonlar::FisYazdirClick);
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, &TFAcikAdisyonlar::YazdirClick)
+                        command::slot(this, &TFAcikAdisyonlar::btnFisDetayiClick));
+    GridMenu->addAction(QStringLiteral("Fiş Yazdır (Adisyon Fişi)"), this,
+                        command::slot(this, &TFAcikAdisyonlar::FisYazdirClick));
+    GridMenu
+        ->addAction(QStringLiteral("Rapor Önizleme"), this,
+                    command::slot(this, &TFAcikAdisyonlar::YazdirClick))
         ->setEnabled(PrintLayoutAvailable());
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, &TFAcikAdisyonlar::ExcelClick);
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this,
+                        command::slot(this, &TFAcikAdisyonlar::ExcelClick));
     GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"))
-        ->addAction(QStringLiteral("Listeyi Kaydet"), this, &TFAcikAdisyonlar::ListeyiKaydetClick);
+        ->addAction(QStringLiteral("Listeyi Kaydet"), this,
+                    command::slot(this, &TFAcikAdisyonlar::ListeyiKaydetClick));
     GRIDDBTV1->setPopupMenu(GridMenu);
 }
 
@@ -280,7 +281,7 @@ void TFAcikAdisyonlar::FormShow() {
     if (!bilgiler_.KasaYetkisi)
         BtnPavoIade->hide();
     // A layout file that cannot be read is told; the list opens with its design layout.
-    tellGridError([this] { GRIDDBTV1->restoreLayout(LayoutFile); });
+    command::run([this] { GRIDDBTV1->restoreLayout(LayoutFile); });
     PC->setCurrentWidget(T1);
     const QDate today = dm_.Clock().date();
     dtBas->setDate(today);
@@ -467,5 +468,5 @@ void TFAcikAdisyonlar::ExcelClick() {
 }
 
 void TFAcikAdisyonlar::ListeyiKaydetClick() {
-    tellGridError([this] { GRIDDBTV1->storeLayout(LayoutFile); });
+    command::run([this] { GRIDDBTV1->storeLayout(LayoutFile); });
 }

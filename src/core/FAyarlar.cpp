@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "TouchParts.h"
+#include "platform/command/Command.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ScreenFit.h"
@@ -147,9 +148,9 @@ TFAyarlar::TFAyarlar(TDM& dm, QWidget* parent)
     }
     connect(edtYeniBolum, &QLineEdit::returnPressed, edtYeniAyar, qOverload<>(&QWidget::setFocus));
     connect(edtYeniAyar, &QLineEdit::returnPressed, edtYeniDeger, qOverload<>(&QWidget::setFocus));
-    connect(edtYeniDeger, &QLineEdit::returnPressed, this, &TFAyarlar::postNewRow);
-    connect(edtYeniBolum, &QLineEdit::textChanged, this, &TFAyarlar::maskNewValue);
-    connect(edtYeniAyar, &QLineEdit::textChanged, this, &TFAyarlar::maskNewValue);
+    connect(edtYeniDeger, &QLineEdit::returnPressed, this, command::slot(this, &TFAyarlar::postNewRow));
+    connect(edtYeniBolum, &QLineEdit::textChanged, this, command::slot(this, &TFAyarlar::maskNewValue));
+    connect(edtYeniAyar, &QLineEdit::textChanged, this, command::slot(this, &TFAyarlar::maskNewValue));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -253,7 +254,6 @@ void TFAyarlar::showError(const std::exception& error) {
         TDM::Info(QStringLiteral("Bu bölüm ve ayar adıyla bir kayıt zaten var."));
         return;
     }
-    const QString message = dbError ? dbError->message() : QString::fromUtf8(error.what());
-    TDM::LogError(message, QStringLiteral("TFAyarlar"));
-    TDM::Info(message);
+    TDM::LogError(command::logText(error), QStringLiteral("TFAyarlar"));
+    TDM::Info(command::userMessage(error));
 }

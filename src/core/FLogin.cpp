@@ -1,9 +1,11 @@
 #include "FLogin.h"
 
 #include "DMUnit.h"
-#include "MainForm.h"
+#include "MainFormShared.h"
 #include "TouchParts.h"
+#include "platform/command/Command.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorText.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
@@ -34,14 +36,14 @@ TFLogin::TFLogin(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
 
     QGridLayout* keys = touchparts::keypadGrid(
         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Sil", "0", "/"}, 3, this, keypad,
-        [this](const QString& caption) { TfMainForm::TouchKey(txtPass, caption); });
+        [this](const QString& caption) { TfMainFormShared::TouchKey(txtPass, caption); });
     for (QPushButton* button : {btnGiris, btnKapat}) {
         button->setFont(dialogs::touch::font(14, true));
         button->setMinimumSize(dialogs::touch::ButtonWidth, dialogs::touch::ButtonHeight);
     }
     btnGiris->setDefault(true);
     btnKapat->setAutoDefault(false);
-    connect(btnGiris, &QPushButton::clicked, this, &TFLogin::GirisClick);
+    connect(btnGiris, &QPushButton::clicked, this, command::slot(this, &TFLogin::GirisClick));
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* sifre = new QHBoxLayout;
@@ -83,7 +85,7 @@ bool TFLogin::ConnectAndFill() {
             // The connect failure is still told below; the daily log keeps both texts.
             TDM::WriteLog(line + QStringLiteral(" / ") + QString::fromUtf8(logError.what()));
         }
-        TDM::Info(QStringLiteral("Hata, Veritabanina baglanilamadi.\r\n") + e.message());
+        TDM::Info(QStringLiteral("Hata, Veritabanina baglanilamadi.\r\n") + db::userMessage(e));
         return false;
     }
     FillUserList();

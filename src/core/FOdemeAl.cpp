@@ -2,9 +2,10 @@
 
 #include "DMUnit.h"
 #include "LinePriceChange.h"
-#include "MainForm.h"
+#include "MainFormShared.h"
 #include "PrintHook.h"
 #include "TouchParts.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -184,8 +185,8 @@ void TFOdemeAl::buildWindow() {
     dialogs::screen::fit(*this, QSize(907, 572).expandedTo(QSize(sizeHint().width(), 0)));
 
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnIndirIptalEt, &QPushButton::clicked, this, &TFOdemeAl::IndirimIptalClick);
-    connect(Btn_FiyatYaz, &QPushButton::clicked, this, &TFOdemeAl::FiyatYazClick);
+    connect(BtnIndirIptalEt, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::IndirimIptalClick));
+    connect(Btn_FiyatYaz, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::FiyatYazClick));
 }
 
 QWidget* TFOdemeAl::buildAmounts() {
@@ -227,7 +228,8 @@ QWidget* TFOdemeAl::buildAmounts() {
         amountEdits[k]->setObjectName(QStringLiteral("txt") + text(kindInfo[k].key));
         grid->addWidget(kindButtons[k], row, 0);
         grid->addWidget(amountEdits[k], row++, 1);
-        connect(kindButtons[k], &QPushButton::clicked, this, [this, k] { PayAllByKind(Kind(k)); });
+        connect(kindButtons[k], &QPushButton::clicked, this,
+                command::slot([this, k] { PayAllByKind(Kind(k)); }));
     }
     txtNakit = amountEdits[Nakit];
     txtKrediKarti = amountEdits[KrediKarti];
@@ -272,7 +274,7 @@ QWidget* TFOdemeAl::buildAmounts() {
     // The keys type into the edit that has the focus: they never take it themselves.
     QGridLayout* keys = touchparts::keypadGrid(
         touchparts::amountKeyCaptions(), 6, panel, keypad,
-        [this](const QString& caption) { TfMainForm::TouchKey(focusWidget(), caption); });
+        [this](const QString& caption) { TfMainFormShared::TouchKey(focusWidget(), caption); });
     grid->addLayout(keys, row++, 0, 1, 3);
 
     BtnSifirla = button(QStringLiteral("Sıfırla"), panel);
@@ -286,15 +288,15 @@ QWidget* TFOdemeAl::buildAmounts() {
     commands->addWidget(btnYazdir, 1, 1);
     grid->addLayout(commands, row++, 0, 1, 3);
 
-    connect(BtnOranIndirim, &QPushButton::clicked, this, &TFOdemeAl::OranIndirimClick);
-    connect(btnindirim, &QPushButton::clicked, this, &TFOdemeAl::TutarIndirimClick);
-    connect(BtnNakitKalan, &QPushButton::clicked, this, &TFOdemeAl::RestToCash);
-    connect(BtnCariKalan, &QPushButton::clicked, this, &TFOdemeAl::RestToAccount);
-    connect(Btn_FaturaYap, &QPushButton::clicked, this, &TFOdemeAl::FaturaYapClick);
-    connect(BtnSifirla, &QPushButton::clicked, this, &TFOdemeAl::SifirlaClick);
-    connect(Btn_Pavo, &QPushButton::clicked, this, &TFOdemeAl::PavoClick);
-    connect(btnYazdir, &QPushButton::clicked, this, [this] { btnYazdirClick(0); });
-    connect(BtnHesapFis, &QPushButton::clicked, this, [this] { btnYazdirClick(2); });
+    connect(BtnOranIndirim, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::OranIndirimClick));
+    connect(btnindirim, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::TutarIndirimClick));
+    connect(BtnNakitKalan, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::RestToCash));
+    connect(BtnCariKalan, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::RestToAccount));
+    connect(Btn_FaturaYap, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::FaturaYapClick));
+    connect(BtnSifirla, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::SifirlaClick));
+    connect(Btn_Pavo, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::PavoClick));
+    connect(btnYazdir, &QPushButton::clicked, this, command::slot([this] { btnYazdirClick(0); }));
+    connect(BtnHesapFis, &QPushButton::clicked, this, command::slot([this] { btnYazdirClick(2); }));
     return panel;
 }
 
@@ -361,13 +363,13 @@ QWidget* TFOdemeAl::buildCustomerArea() {
         pnlMusteriBaslik->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         pnlMusteri->setVisible(open);
     });
-    connect(BtnCariSil, &QPushButton::clicked, this, &TFOdemeAl::CariSilClick);
-    connect(Btn_CariSec, &QPushButton::clicked, this, &TFOdemeAl::CariSecClick);
-    connect(BtnAdisyonYaz, &QPushButton::clicked, this, &TFOdemeAl::AdisyonYazClick);
+    connect(BtnCariSil, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::CariSilClick));
+    connect(Btn_CariSec, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::CariSecClick));
+    connect(BtnAdisyonYaz, &QPushButton::clicked, this, command::slot(this, &TFOdemeAl::AdisyonYazClick));
     // Its pop-up menu: the bill on one of its print layouts.
     auto* layoutPrint = new QAction(QStringLiteral("Yazdırı Düzenle"), BtnAdisyonYaz);
     layoutPrint->setEnabled(PrintLayoutAvailable());
-    connect(layoutPrint, &QAction::triggered, this, &TFOdemeAl::YazdiriDuzenleClick);
+    connect(layoutPrint, &QAction::triggered, this, command::slot(this, &TFOdemeAl::YazdiriDuzenleClick));
     BtnAdisyonYaz->addAction(layoutPrint);
     BtnAdisyonYaz->setContextMenuPolicy(Qt::ActionsContextMenu);
     return area;
@@ -665,12 +667,11 @@ void TFOdemeAl::CariSecClick() {
 }
 
 void TFOdemeAl::AdisyonYazClick() {
-    try {
-        dm_.AfterEBill(AdisyonId);
-    } catch (const std::exception& e) {
-        dialogs::service().message(QStringLiteral("Adisyon fişi gönderilirken hata oluştu: ") +
-                                   QString::fromUtf8(e.what()));
-    }
+    command::attempt([this] { dm_.AfterEBill(AdisyonId); },
+                     [](const QString& message) {
+                         dialogs::service().message(
+                             QStringLiteral("Adisyon fişi gönderilirken hata oluştu: ") + message);
+                     });
 }
 
 void TFOdemeAl::YazdiriDuzenleClick() {

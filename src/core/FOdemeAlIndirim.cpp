@@ -1,6 +1,7 @@
 // The payment window's discounts: by rate, by amount, and their cancel.
 #include "DMUnit.h"
 #include "FOdemeAl.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 
 #include <QComboBox>
@@ -56,12 +57,10 @@ void TFOdemeAl::IndirimIptalClick() {
         return;
     }
     TBillStep step;
-    try {
+    const bool ran = command::attempt(
         // The service charge goes with the discount.
-        step = kaydi_.CancelDiscount(AdisyonId);
-    } catch (const std::exception& e) {
-        dialogs::service().message(QStringLiteral("Hata: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    showDiscount(step);
+        [&] { step = kaydi_.CancelDiscount(AdisyonId); },
+        [](const QString& message) { dialogs::service().message(QStringLiteral("Hata: ") + message); });
+    if (ran)
+        showDiscount(step);
 }

@@ -2,7 +2,7 @@
 // movement, the room-account transfer, the close, and the bill slips.
 #include "DMUnit.h"
 #include "FOdemeAl.h"
-#include "MainForm.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "shared/Routines.h"
 
@@ -28,11 +28,7 @@ void TFOdemeAl::btnYazdirClick(int tag) {
         return;
     // The payment is booked and the bill closed: a slip that cannot be queued is told, and the
     // window closes all the same.
-    try {
-        SendSlipAfterPayment();
-    } catch (const std::exception& e) {
-        TfMainForm::HataAyiklaException(QString::fromUtf8(e.what()));
-    }
+    command::attempt([this] { SendSlipAfterPayment(); });
     accept();
 }
 
@@ -43,9 +39,9 @@ bool TFOdemeAl::CompletePayment() {
     try {
         if (!bookPayment(*payment))
             return false;
-    } catch (const std::exception& e) {
+    } catch (...) {
         // The transaction is rolled back: the bill is as it was before the command.
-        TfMainForm::HataAyiklaException(QString::fromUtf8(e.what()));
+        command::reportCurrent();
         return false;
     }
     TxAFATURALI->setChecked(payment->Faturali);

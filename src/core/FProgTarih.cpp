@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "TouchParts.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
@@ -32,7 +33,7 @@ TFProgTarih::TFProgTarih(TDM& dm, QWidget* parent)
     btnOnayla->setFont(dialogs::touch::font(14, true));
     btnOnayla->setMinimumSize(dialogs::touch::ButtonWidth, dialogs::touch::ButtonHeight);
     btnOnayla->setDefault(true);
-    connect(btnOnayla, &QPushButton::clicked, this, &TFProgTarih::OnaylaClick);
+    connect(btnOnayla, &QPushButton::clicked, this, command::slot(this, &TFProgTarih::OnaylaClick));
 
     // The newest stored date; Null rows are no date (they sort first in a descending order).
     const db::Value newest = dm_.ScalarVar(

@@ -1,6 +1,7 @@
 #include "KeepAlive.h"
 
 #include "DMUnit.h"
+#include "platform/command/Command.h"
 #include "platform/db/DbError.h"
 
 #include <QThread>
@@ -9,7 +10,7 @@ TKeepAlive::TKeepAlive(TDM& dm, QObject* parent)
     : QObject(parent)
     , dm_(dm) {
     timer_.setInterval(IntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &TKeepAlive::Tick);
+    connect(&timer_, &QTimer::timeout, this, command::slot(this, &TKeepAlive::Tick));
 }
 
 TKeepAlive::~TKeepAlive() {
@@ -58,7 +59,7 @@ void TKeepAlive::Reconnect() {
             // Still down: the next tick tries again.
         }
     });
-    connect(probe_, &QThread::finished, this, &TKeepAlive::probeFinished);
+    connect(probe_, &QThread::finished, this, command::slot(this, &TKeepAlive::probeFinished));
     probe_->start();
 }
 

@@ -9,6 +9,7 @@
 #include "TeraziLink.h"
 #include "WindowPlacement.h"
 #include "WindowRegistry.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/MenuState.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -24,15 +25,12 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <utility>
-
-TfMainForm* fMainForm = nullptr;
 
 namespace {
 
@@ -51,6 +49,14 @@ std::function<void()> registered(TDM& dm, QWidget* parent, const QString& name) 
     if (!open)
         return {};
     return [&dm, parent, open] { open(dm, parent); };
+}
+
+// The body of a command whose window may not be built yet: its guard is in place all the same.
+std::function<void()> unlessAwaited(std::function<void()> open) {
+    return [open = std::move(open)] {
+        if (open)
+            open();
+    };
 }
 
 template <typename T> QString lookUp(const TFilteredList<T>& list, bool byName, const QString& key) {
@@ -77,15 +83,11 @@ TfMainForm::TfMainForm(TDM& dm, QWidget* parent)
     buildSalesScreen();
     wirePayment();
     dm_.Screen = this;
-    if (!fMainForm)
-        fMainForm = this;
 }
 
 TfMainForm::~TfMainForm() {
     if (dm_.Screen == this)
         dm_.Screen = nullptr;
-    if (fMainForm == this)
-        fMainForm = nullptr;
 }
 
 // --- Window -------------------------------------------------------------------------------------
@@ -133,21 +135,21 @@ void TfMainForm::buildCommandBar() {
     Pln_Yan->setObjectName(QStringLiteral("Pln_Yan"));
     commandLayout_ = new QBoxLayout(QBoxLayout::LeftToRight, Pln_Yan);
     commandLayout_->setContentsMargins(0, 0, 0, 0);
-    btnKapat = addButton(QStringLiteral("Terk"), TGuard::none(), [this] { btnKapatClick(); });
-    btnDurum =
-        addButton(QStringLiteral("Durum"), TGuard::cash(), registered(dm_, this, QStringLiteral("TFDurum")));
+    const command::Guard none, cash = guards::cash(Bilgiler);
+    btnKapat = addButton(QStringLiteral("Terk"), none, [this] { btnKapatClick(); });
+    btnDurum = addButton(QStringLiteral("Durum"), cash, registered(dm_, this, QStringLiteral("TFDurum")));
     btnPosOdemeIste =
-        addButton(QStringLiteral("Pos Ödeme İste"), TGuard::none(), [this] { BtnPavoMasaOdemeAlClick(); });
-    btnFisListesi =
-        addButton(QStringLiteral("Fiş Listesi"), TGuard::none(), [this] { RefreshSalesScreen(1); });
-    btnParcaliOdeme =
-        addButton(QStringLiteral("Parçalı Ödeme Al"), TGuard::cash(), [this] { Btn_OdemeAlClick(); });
+        addButton(QStringLiteral("Pos Ödeme İste"), none, [this] { BtnPavoMasaOdemeAlClick(); });
+    btnFisListesi = addButton(QStringLiteral("Fiş Listesi"), none, [this] { RefreshSalesScreen(1); });
+    btnParcaliOdeme = addButton(QStringLiteral("Parçalı Ödeme Al"), cash, [this] { Btn_OdemeAlClick(); });
 }
 
 void TfMainForm::buildMenu() {
     menuBar()->setFont(dialogs::touch::font(13, true));
-    const auto right = TGuard::rightOn;
-    const TGuard none = TGuard::none(), cash = TGuard::cash(), admin = TGuard::admin();
+    const auto right = [this](const char* form, const char* name) {
+        return guards::right(dm_, QString::fromLatin1(form), QString::fromLatin1(name));
+    };
+    const command::Guard none, cash = guards::cash(Bilgiler), admin = guards::admin(dm_);
 
     QMenu* tanimlar = menuBar()->addMenu(QStringLiteral("Tanımlar"));
     QMenu* sistem = tanimlar->addMenu(QStringLiteral("Sistem İşlemleri"));
@@ -195,8 +197,9 @@ void TfMainForm::buildMenu() {
     addCommand(Kasiyer1, QStringLiteral("X Raporu PosRaporlu"), cash,
                registered(dm_, this, QStringLiteral("TFXRaporSecimli")));
 
-    menuBar()->addAction(QStringLiteral("Online Destek"), this, &TfMainForm::OnlineDestekClick);
-    menuBar()->addAction(QStringLiteral("Çıkış"), this, &TfMainForm::k1Click);
+    menuBar()->addAction(QStringLiteral("Online Destek"), this,
+                         command::slot(this, &TfMainForm::OnlineDestekClick));
+    menuBar()->addAction(QStringLiteral("Çıkış"), this, command::slot(this, &TfMainForm::k1Click));
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         menu->setFont(dialogs::touch::font(13));
     dialogs::menus::disableWhenEmpty(*menuBar());
@@ -219,7 +222,7 @@ void TfMainForm::buildStatusBar() {
     statusBar()->addPermanentWidget(lblTarih);
     statusBar()->addPermanentWidget(lblSaat);
     clock_.setInterval(1000);
-    connect(&clock_, &QTimer::timeout, this, &TfMainForm::showClock);
+    connect(&clock_, &QTimer::timeout, this, command::slot(this, &TfMainForm::showClock));
     showClock();
     clock_.start();
 }
@@ -332,7 +335,7 @@ void TfMainForm::closeEvent(QCloseEvent* event) {
 
 // --- Shared with other windows ------------------------------------------------------------------
 
-void TfMainForm::TouchKey(QWidget* control, const QString& keyCaption) {
+void TfMainFormShared::TouchKey(QWidget* control, const QString& keyCaption) {
     const auto apply = [&keyCaption](const QString& text) {
         return keyCaption == u"Sil" ? QString() : text + keyCaption;
     };
@@ -344,15 +347,8 @@ void TfMainForm::TouchKey(QWidget* control, const QString& keyCaption) {
         memo->setPlainText(apply(memo->toPlainText()));
 }
 
-void TfMainForm::HataAyiklaException(const QString& message) {
-    // A failure while the message is up (a window that cannot paint) is only logged, so that
-    // one fault never stacks message boxes.
-    static bool showing = false;
-    TDM::LogError(message, QStringLiteral("Uygulama"));
-    if (showing)
-        return;
-    const QScopedValueRollback<bool> shown(showing, true);
-    TDM::Info(message);
+void TfMainFormShared::HataAyiklaException(const QString& message) {
+    command::report(message, message);
 }
 
 QString TfMainForm::Bul(int kind, bool byName, const QString& key) const {
@@ -368,49 +364,23 @@ QString TfMainForm::Bul(int kind, bool byName, const QString& key) const {
 
 // --- Commands -------------------------------------------------------------------------------------
 
-bool TfMainForm::Permits(const TGuard& guard) {
-    switch (guard.kind) {
-    case TGuard::None:
-        return true;
-    case TGuard::Right:
-        if (dm_.HasRight(guard.form, guard.right))
-            return true;
-        TDM::Info(QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır."));
-        return false;
-    case TGuard::Cash:
-        if (Bilgiler.KasaYetkisi)
-            return true;
-        TDM::Info(QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
-        return false;
-    case TGuard::Admin:
-        return dm_.AdminPassword();
-    }
-    return false;
-}
-
-std::function<void()> TfMainForm::guarded(const TGuard& guard, std::function<void()> open) {
-    return [this, guard, open = std::move(open)] {
-        if (Permits(guard) && open)
-            open();
-    };
-}
-
-QAction* TfMainForm::addCommand(QMenu* menu, const QString& caption, const TGuard& guard,
+QAction* TfMainForm::addCommand(QMenu* menu, const QString& caption, const command::Guard& guard,
                                 std::function<void()> open) {
     QAction* action = menu->addAction(caption);
     action->setEnabled(bool(open));
-    connect(action, &QAction::triggered, this, guarded(guard, std::move(open)));
+    connect(action, &QAction::triggered, this, command::slot(guard, unlessAwaited(std::move(open))));
     return action;
 }
 
-QPushButton* TfMainForm::addButton(const QString& caption, const TGuard& guard, std::function<void()> open) {
+QPushButton* TfMainForm::addButton(const QString& caption, const command::Guard& guard,
+                                   std::function<void()> open) {
     auto* button = new QPushButton(caption, Pln_Yan);
     button->setFont(dialogs::touch::font(13, true));
     // At least as wide as its caption: the layout never cuts a command's text.
     button->setMinimumHeight(60);
     button->setFocusPolicy(Qt::NoFocus);
     button->setEnabled(bool(open));
-    connect(button, &QPushButton::clicked, this, guarded(guard, std::move(open)));
+    connect(button, &QPushButton::clicked, this, command::slot(guard, unlessAwaited(std::move(open))));
     commandLayout_->addWidget(button);
     return button;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CommandGuards.h"
 #include "KeepAlive.h"
+#include "MainFormShared.h"
 #include "PosOdeme.h"
 #include "SalesScreen.h"
 #include "SatisVerisi.h"
@@ -32,26 +34,10 @@ namespace grid {
 class GridView;
 }
 
-// What a command asks before it opens its window; a refusal is told to the user.
-struct TGuard {
-    enum Kind { None, Right, Cash, Admin };
-    Kind kind = None;
-    QString form;
-    QString right;
-
-    static TGuard none() { return {}; }
-    // TDM::HasRight(form, right).
-    static TGuard rightOn(const QString& form, const QString& right) { return {Right, form, right}; }
-    // The cash-register right of the signed-in user.
-    static TGuard cash() { return {Cash, {}, {}}; }
-    // The administrator password.
-    static TGuard admin() { return {Admin, {}, {}}; }
-};
-
 // The terminal's main window: signs the user in, places itself from the INI file, hosts the
 // sales screen, keeps the connection alive and opens every other window from its menu and
 // command bar.
-class TfMainForm : public QMainWindow, public TSalesScreen {
+class TfMainForm : public QMainWindow, public TSalesScreen, public TfMainFormShared {
     Q_OBJECT
 public:
     explicit TfMainForm(TDM& dm, QWidget* parent = nullptr);
@@ -64,16 +50,7 @@ public:
     // Shows the sign-in window: 10 when a user signed in, -1 otherwise.
     int Login();
 
-    // --- Shared with other windows ------------------------------------------------------------------
-    // An on-screen key on a text control: "Sil" empties it, any other caption is appended.
-    // Controls without a text to type into are left alone.
-    static void TouchKey(QWidget* control, const QString& keyCaption);
-    // An error no command caught: written to the daily error log and shown with its message.
-    static void HataAyiklaException(const QString& message);
-
     // --- Commands -------------------------------------------------------------------------------------
-    // Asks what the guard asks; a refused right or a missing cash right is told to the user.
-    bool Permits(const TGuard& guard);
     // "Terk" and "Çıkış": the main window closes after the confirmation, which ends the program.
     void btnKapatClick();
     void k1Click();
@@ -139,11 +116,11 @@ private:
     void readSaleSettings();
     void startOnScreenKeyboard();
     void showClock();
-    // A menu item or button that runs guard and then open; disabled while open is empty (the
-    // window it opens is not built yet).
-    QAction* addCommand(QMenu* menu, const QString& caption, const TGuard& guard, std::function<void()> open);
-    QPushButton* addButton(const QString& caption, const TGuard& guard, std::function<void()> open);
-    std::function<void()> guarded(const TGuard& guard, std::function<void()> open);
+    // A menu item or button that runs open through the command wrapper after guard; disabled
+    // while open is empty (the window it opens is not built yet).
+    QAction* addCommand(QMenu* menu, const QString& caption, const command::Guard& guard,
+                        std::function<void()> open);
+    QPushButton* addButton(const QString& caption, const command::Guard& guard, std::function<void()> open);
     // Creates the window, shows it modally and frees it.
     template <typename Window> void openModal();
 
@@ -283,5 +260,3 @@ private:
     // The cashier has answered the exit questions: the close that follows asks nothing more.
     bool quitConfirmed_ = false;
 };
-
-extern TfMainForm* fMainForm;

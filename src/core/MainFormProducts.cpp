@@ -6,6 +6,7 @@
 #include "TeraziLink.h"
 #include "TouchParts.h"
 #include "UrunGrid.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
 
@@ -58,7 +59,8 @@ QLineEdit* entryBox(const QString& text, QWidget* parent) {
 void TfMainForm::buildOrderPage() {
     LabeledEdit1 = entryBox(QString(), TabSiparis);
     LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
-    connect(LabeledEdit1, &QLineEdit::returnPressed, this, &TfMainForm::LabeledEdit1KeyPress);
+    connect(LabeledEdit1, &QLineEdit::returnPressed, this,
+            command::slot(this, &TfMainForm::LabeledEdit1KeyPress));
     TAdet = entryBox(QStringLiteral("0"), TabSiparis);
     TAdet->setObjectName(QStringLiteral("TAdet"));
     TAdet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -82,10 +84,10 @@ void TfMainForm::buildOrderPage() {
                        "#1f6fb2; color: white; }"));
     lst_UrunGrup->setFixedWidth(210);
     lst_UrunGrup->setItemDelegate(new touchparts::FittedCaptions(lst_UrunGrup));
-    connect(lst_UrunGrup, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        lst_UrunGrupItemClick(lst_UrunGrup->row(item));
-        lstUrun->setFocus();
-    });
+    connect(lst_UrunGrup, &QListWidget::itemClicked, this, command::slot([this](QListWidgetItem* item) {
+                lst_UrunGrupItemClick(lst_UrunGrup->row(item));
+                lstUrun->setFocus();
+            }));
     auto* groupHeader = new QLabel(QStringLiteral("Ürün Grupları"), TabSiparis);
     groupHeader->setFont(dialogs::touch::font(13, true));
     auto* groups = new QVBoxLayout;
@@ -94,7 +96,7 @@ void TfMainForm::buildOrderPage() {
 
     lstUrun = new TUrunGrid(TabSiparis);
     lstUrun->setObjectName(QStringLiteral("lstUrun"));
-    connect(lstUrun, &QTableWidget::cellClicked, this, &TfMainForm::lstUrunClickCell);
+    connect(lstUrun, &QTableWidget::cellClicked, this, command::slot(this, &TfMainForm::lstUrunClickCell));
     auto* products = new QHBoxLayout;
     products->addLayout(groups);
     products->addWidget(lstUrun, 1);
@@ -106,7 +108,7 @@ void TfMainForm::buildOrderPage() {
     captions << AdetOnayla;
     for (const QString& text : captions) {
         QPushButton* key = touchparts::keypadKey(text, TabSiparis);
-        connect(key, &QPushButton::clicked, this, [this, text] { Btn1Click(text); });
+        connect(key, &QPushButton::clicked, this, command::slot([this, text] { Btn1Click(text); }));
         const int index = int(keypad.size());
         if (text == AdetOnayla)
             keys->addWidget(key, 1, 4, 1, 2);
@@ -202,17 +204,15 @@ void TfMainForm::AddLineToBill(const QString& urunKodu, const QString& urunAdi, 
         TDM::Info(QStringLiteral("Adet hatalı"));
         return;
     }
-    try {
-        SatirEklendi =
-            showStep(satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet),
-                     std::nullopt);
-    } catch (const std::exception& e) {
-        TDM::Info(QStringLiteral("Sipariş verilirken hata: ") + QString::fromUtf8(e.what()));
-    }
+    std::optional<TBillStep> step;
+    command::attempt(
+        [&] { step = satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet); },
+        [](const QString& message) { TDM::Info(QStringLiteral("Sipariş verilirken hata: ") + message); });
+    SatirEklendi = step && showStep(*step, std::nullopt);
 }
 
 void TfMainForm::Btn_FiyatYazClick() {
-    if (!Permits(TGuard::cash()))
+    if (!guards::cash(Bilgiler)())
         return;
     const std::optional<int> line = focusedLineId(false);
     if (!line)

@@ -7,7 +7,9 @@
 #include "RowSet.h"
 #include "TeraziLink.h"
 #include "TeraziLog.h"
+#include "platform/command/Command.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorText.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
@@ -125,7 +127,7 @@ QWidget* TfMainForm::buildBillPanel() {
     BtnYeniHizli->setFont(dialogs::touch::font(16, true));
     BtnYeniHizli->setMinimumSize(170, 90);
     BtnYeniHizli->setStyleSheet(QStringLiteral("QPushButton { background-color: #2e7d32; color: white; }"));
-    connect(BtnYeniHizli, &QPushButton::clicked, this, &TfMainForm::BtnYeniHizliClick);
+    connect(BtnYeniHizli, &QPushButton::clicked, this, command::slot(this, &TfMainForm::BtnYeniHizliClick));
     auto* head = new QHBoxLayout;
     head->addWidget(pnlMasaBilgileri, 1);
     head->addWidget(BtnYeniHizli);
@@ -169,12 +171,12 @@ QWidget* TfMainForm::buildBillPanel() {
     auto* lineCommands = new QHBoxLayout;
     int tag = 0;
     for (QPushButton* button : {BtnArtir, BtnAzalt, BtnYarim}) {
-        connect(button, &QPushButton::clicked, this, [this, tag] { AdisyonDetayIslem(tag); });
+        connect(button, &QPushButton::clicked, this, command::slot([this, tag] { AdisyonDetayIslem(tag); }));
         lineCommands->addWidget(button);
         ++tag;
     }
-    connect(BtnSil, &QPushButton::clicked, this, &TfMainForm::BtnSilClick);
-    connect(Btn_FiyatYaz, &QPushButton::clicked, this, &TfMainForm::Btn_FiyatYazClick);
+    connect(BtnSil, &QPushButton::clicked, this, command::slot(this, &TfMainForm::BtnSilClick));
+    connect(Btn_FiyatYaz, &QPushButton::clicked, this, command::slot(this, &TfMainForm::Btn_FiyatYazClick));
     lineCommands->addWidget(BtnSil);
     lineCommands->addWidget(Btn_FiyatYaz);
 
@@ -198,8 +200,8 @@ QWidget* TfMainForm::buildScalePanel() {
         salesButton(QStringLiteral("Terazi Sıfırla"), QStringLiteral("BtnTeraziSifirla"), PnlTerazi);
     for (QPushButton* button : {btnPortAc, BtnTeraziSifirla})
         button->setMinimumHeight(45);
-    connect(btnPortAc, &QPushButton::clicked, this, [this] { Terazi->btnPortAcClick(); });
-    connect(BtnTeraziSifirla, &QPushButton::clicked, this, [this] { Terazi->ResetScale(); });
+    connect(btnPortAc, &QPushButton::clicked, this, command::slot([this] { Terazi->btnPortAcClick(); }));
+    connect(BtnTeraziSifirla, &QPushButton::clicked, this, command::slot([this] { Terazi->ResetScale(); }));
     auto* buttons = new QVBoxLayout(PnlTerazi);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addWidget(btnPortAc);
@@ -243,14 +245,16 @@ void TfMainForm::buildQuickSalePage() {
         GridHizli->table()->horizontalHeader()->resizeSection(column, moment);
     GridHizli->setDataSet(&satis_.HizliSatislar);
     connect(&GridHizli->controller(), &grid::GridController::currentChanged, this,
-            &TfMainForm::GridHizliFocusedRecordChanged);
-    connect(GridHizli->table(), &QTableView::doubleClicked, this, &TfMainForm::BtnHizliSiparisClick);
+            command::slot(this, &TfMainForm::GridHizliFocusedRecordChanged));
+    connect(GridHizli->table(), &QTableView::doubleClicked, this,
+            command::slot(this, &TfMainForm::BtnHizliSiparisClick));
 
     BtnHizliSiparis =
         salesButton(QStringLiteral("Yeni Sipariş Ekle"), QStringLiteral("BtnHizliSiparis"), Tab_Pesin);
     BTN_Sil = salesButton(QStringLiteral("Fişi Sil"), QStringLiteral("BTN_Sil"), Tab_Pesin);
-    connect(BtnHizliSiparis, &QPushButton::clicked, this, &TfMainForm::BtnHizliSiparisClick);
-    connect(BTN_Sil, &QPushButton::clicked, this, &TfMainForm::BTN_SilClick);
+    connect(BtnHizliSiparis, &QPushButton::clicked, this,
+            command::slot(this, &TfMainForm::BtnHizliSiparisClick));
+    connect(BTN_Sil, &QPushButton::clicked, this, command::slot(this, &TfMainForm::BTN_SilClick));
     auto* commands = new QHBoxLayout;
     commands->addWidget(BtnHizliSiparis, 1);
     commands->addWidget(BTN_Sil, 1);
@@ -447,8 +451,9 @@ void TfMainForm::BTN_SilClick() {
             TDM::Info(TBillStep::ClosedMessage);
         LoadQuickSales();
     } catch (const db::DbError& e) {
-        dialogs::service().message(QStringLiteral("Adisyon silinirken bir hata oluştu: ") + e.message());
-        TDM::LogError(e.message(), QStringLiteral("Fiş Sil SQL Hatası"));
+        dialogs::service().message(QStringLiteral("Adisyon silinirken bir hata oluştu: ") +
+                                   db::userMessage(e));
+        TDM::LogError(db::logText(e), QStringLiteral("Fiş Sil SQL Hatası"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "RoomAccount.h"
+#include "platform/db/ColumnLimit.h"
 #include "shared/Routines.h"
 
 using db::Money;
@@ -17,7 +18,19 @@ TOdemeKaydi::TOdemeKaydi(TDM& dm, const TBilgiler& bilgiler)
     : dm_(dm)
     , bilgiler_(bilgiler) {}
 
+void TOdemeKaydi::CheckAmounts(const Odeme& odeme) {
+    // The columns of A_Adisyon the kinds are booked in, as Kaydet writes them.
+    static const std::array<const char*, TurSayisi> columns = {"ONAKIT", "OKK", "OTICKET", "OACIK",
+                                                               "MUSTERIBAKIYE"};
+    for (int kind = 0; kind < TurSayisi; ++kind)
+        db::checkFits(dm_.Conn, QStringLiteral("A_Adisyon"), QString::fromLatin1(columns[kind]),
+                      odeme.Tutarlar[kind], QStringLiteral("Ödeme tutarı"));
+    db::checkFits(dm_.Conn, QStringLiteral("A_MusIslem"), QStringLiteral("BORC"), odeme.Tutarlar[Cari],
+                  QStringLiteral("Cari tutarı"));
+}
+
 TOdemeKaydi::Sonuc TOdemeKaydi::Kaydet(int adisyonId, const Odeme& odeme) {
+    CheckAmounts(odeme);
     roomError_.clear();
     db::Transaction unit(dm_.Conn);
     // Until a refusal below nothing but the bill's recomputed totals is written, and those are

@@ -51,7 +51,8 @@ public:
     TOdemeKaydi(TDM& dm, const TBilgiler& bilgiler);
 
     // Books the payment and closes the bill. A bill paid on account has exactly one account
-    // movement: an earlier one (of a payment before the bill was reopened) is replaced.
+    // movement: an earlier one (of a payment before the bill was reopened) is replaced. Throws
+    // db::InputError, before anything is sent, when an amount does not fit its column.
     Sonuc Kaydet(int adisyonId, const Odeme& odeme);
     // The bill's total as the last booking found it on the server.
     db::Money AdisyonToplami() const { return total_; }
@@ -73,6 +74,8 @@ public:
     TBillStep CancelDiscount(int adisyonId);
 
 private:
+    void CheckAmounts(const Odeme& odeme);
+
     TDM& dm_;
     const TBilgiler& bilgiler_;
     db::Money total_;

@@ -2,6 +2,7 @@
 
 #include "DMUnit.h"
 #include "OkcThread.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -186,9 +187,10 @@ void TPosOdeme::StartIntegrationRun(int adisyonId, const QString& cihazNo) {
                           .arg(QString::number(adisyonId), cihazNo));
     running().insert(adisyonId);
     runs_.append(adisyonId);
-    TOkcThread::Create(
-        IntegrationPath(), {QString::number(adisyonId), cihazNo}, adisyonId, cihazNo, PaymentFailureCode,
-        this, [this, adisyonId, cihazNo](int exitCode) { OnIntegrationDone(adisyonId, cihazNo, exitCode); });
+    TOkcThread::Create(IntegrationPath(), {QString::number(adisyonId), cihazNo}, adisyonId, cihazNo,
+                       PaymentFailureCode, this, command::slot([this, adisyonId, cihazNo](int exitCode) {
+                           OnIntegrationDone(adisyonId, cihazNo, exitCode);
+                       }));
 }
 
 void TPosOdeme::OnIntegrationDone(int adisyonId, const QString& cihazNo, int exitCode) {

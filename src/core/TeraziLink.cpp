@@ -1,5 +1,6 @@
 #include "TeraziLink.h"
 
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ TTeraziLink::TTeraziLink(const TBilgiler& bilgiler, const QString& portName, QOb
     , bilgiler_(bilgiler)
     , port_(portName, ScaleSettings()) {
     core_.OnWeight = [this](const QString& raw, db::Money weight) { TeraziDataGeldi(raw, weight); };
-    connect(&port_, &device::SerialLink::readyRead, this, &TTeraziLink::ComPort1RxChar);
+    connect(&port_, &device::SerialLink::readyRead, this, command::slot(this, &TTeraziLink::ComPort1RxChar));
 }
 
 device::SerialSettings TTeraziLink::ScaleSettings() {

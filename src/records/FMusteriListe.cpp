@@ -95,19 +95,18 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
     BTN_SEC->setVisible(false);
     BTN_YAZDIR->setEnabled(PrintAvailable());
     btn_Klavye->setFocusPolicy(Qt::NoFocus);
-    using records::asCommand;
-    connect(btn_Liste, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(btn_Paket, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(Btn_Ekle, &QPushButton::clicked, this, asCommand([this] { NewCommand(); }));
-    connect(BTN_GOSTER, &QPushButton::clicked, this, asCommand([this] { ShowCommand(); }));
-    connect(BTN_SEC, &QPushButton::clicked, this, asCommand([this] { BTN_SECClick(); }));
-    connect(BTN_YAZDIR, &QPushButton::clicked, this, asCommand([this] { PrintCommand(); }));
+    connect(btn_Liste, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(btn_Paket, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(Btn_Ekle, &QPushButton::clicked, this, command::slot([this] { NewCommand(); }));
+    connect(BTN_GOSTER, &QPushButton::clicked, this, command::slot([this] { ShowCommand(); }));
+    connect(BTN_SEC, &QPushButton::clicked, this, command::slot([this] { BTN_SECClick(); }));
+    connect(BTN_YAZDIR, &QPushButton::clicked, this, command::slot([this] { PrintCommand(); }));
     connect(btn_kapat, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btn_Klavye, &QPushButton::clicked, this, [] {
-        records::startTouchKeyboard(
-            QStringLiteral("C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe"));
-    });
-    connect(Edit1, &QLineEdit::textChanged, this, asCommand([this] { Edit1Change(); }));
+    connect(btn_Klavye, &QPushButton::clicked, this, command::slot([] {
+                records::startTouchKeyboard(
+                    QStringLiteral("C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe"));
+            }));
+    connect(Edit1, &QLineEdit::textChanged, this, command::slot([this] { Edit1Change(); }));
     keys()->bindEnter(Edit1, [this] { K_->setFocus(); });
 
     auto* searchLabel = new QLabel(QStringLiteral("&Ara (Ünvan / Kod):"), this);
@@ -131,16 +130,19 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
 }
 
 void TFMusteriListe::buildMenu() {
-    using records::asCommand;
-    GridMenu->addAction(QStringLiteral("Yeni Kayıt"), this, asCommand([this] { NewCommand(); }));
-    GridMenu->addAction(QStringLiteral("Göster"), this, asCommand([this] { ShowCommand(); }));
-    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this, asCommand([this] { DeleteCommand(); }));
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, asCommand([this] { PrintCommand(); }))
+    GridMenu->addAction(QStringLiteral("Yeni Kayıt"), this, command::slot([this] { NewCommand(); }));
+    GridMenu->addAction(QStringLiteral("Göster"), this, command::slot([this] { ShowCommand(); }));
+    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this,
+                        command::slot([this] { DeleteCommand(); }));
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, command::slot([this] { PrintCommand(); }))
         ->setEnabled(PrintAvailable());
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, asCommand([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this,
+                        command::slot([this] { ExcelCommand(); }));
     QMenu* helpers = GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"));
-    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this, asCommand([this] { LockResetCommand(); }));
-    helpers->addAction(QStringLiteral("Listeyi Kaydet"), this, asCommand([this] { StoreLayoutCommand(); }));
+    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this,
+                       command::slot([this] { LockResetCommand(); }));
+    helpers->addAction(QStringLiteral("Listeyi Kaydet"), this,
+                       command::slot([this] { StoreLayoutCommand(); }));
 }
 
 void TFMusteriListe::Open(TDM& dm, QWidget* parent) {

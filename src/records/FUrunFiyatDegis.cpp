@@ -1,8 +1,9 @@
 #include "FUrunFiyatDegis.h"
 
 #include "core/DMUnit.h"
-#include "core/MainForm.h"
+#include "core/MainFormShared.h"
 #include "core/TouchParts.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
@@ -75,9 +76,9 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     prices->addWidget(new QLabel(QStringLiteral("Ürün Fiyatı : "), this), 2, 0);
     prices->addWidget(btnUrunFiyat, 2, 1);
 
-    QGridLayout* keys =
-        touchparts::keypadGrid(touchparts::amountKeyCaptions(), 3, this, keypad,
-                               [this](const QString& caption) { TfMainForm::TouchKey(BirimFiyat, caption); });
+    QGridLayout* keys = touchparts::keypadGrid(
+        touchparts::amountKeyCaptions(), 3, this, keypad,
+        [this](const QString& caption) { TfMainFormShared::TouchKey(BirimFiyat, caption); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnKaydet);
@@ -94,9 +95,10 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     layout->addWidget(pnlCapt);
     layout->addLayout(body);
 
-    connect(SatFiyat, &QPushButton::clicked, this, &TFUrunFiyatDegis::SatFiyatClick);
-    connect(btnUrunFiyat, &QPushButton::clicked, this, &TFUrunFiyatDegis::UrunFiyatGosterClick);
-    connect(btnKaydet, &QPushButton::clicked, this, &TFUrunFiyatDegis::KaydetClick);
+    connect(SatFiyat, &QPushButton::clicked, this, command::slot(this, &TFUrunFiyatDegis::SatFiyatClick));
+    connect(btnUrunFiyat, &QPushButton::clicked, this,
+            command::slot(this, &TFUrunFiyatDegis::UrunFiyatGosterClick));
+    connect(btnKaydet, &QPushButton::clicked, this, command::slot(this, &TFUrunFiyatDegis::KaydetClick));
     connect(btnIptal, &QPushButton::clicked, this, &QDialog::reject);
     dialogs::screen::fit(*this);
 }
@@ -174,6 +176,9 @@ void TFUrunFiyatDegis::KaydetClick() {
         TDM::Info(QStringLiteral("Stok birim fiyatı sıfır veya hatalı."));
         return;
     }
+    dm_.CheckLineValues(
+        dm_.ScalarVar(QStringLiteral("SELECT ADET FROM A_AdsSatir WHERE ID = :ID"), {SatirId}).toMoney(),
+        price);
     const Money rate = discountRate(stock, price);
     qDebug().noquote() << QStringLiteral("URUN INDIRIM DEBUG | Stok: %1 | Yeni: %2 | Yuzde: %3")
                               .arg(stock.toPlainString(), price.toPlainString(), rate.toPlainString());

@@ -1,5 +1,7 @@
 #include "KeyPreview.h"
 
+#include "platform/command/Command.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -41,7 +43,7 @@ bool TKeyPreview::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (const auto own = enterActions_.constFind(target); own != enterActions_.constEnd())
-            (*own)();
+            command::run(*own);
         else
             focusNext(target);
         return true;
@@ -49,6 +51,6 @@ bool TKeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const auto action = actions_.constFind(key->key());
     if (action == actions_.constEnd())
         return false;
-    (*action)();
+    command::run(*action);
     return true;
 }

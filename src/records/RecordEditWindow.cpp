@@ -2,7 +2,6 @@
 
 #include "KeyPreview.h"
 #include "core/DMUnit.h"
-#include "core/MainForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -204,7 +203,7 @@ TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordDesign design, QWidget* par
 
     commandLayout_->setContentsMargins(0, 0, 0, 0);
     const auto command = [](void (TRecordEditWindow::*run)(), TRecordEditWindow* window) {
-        return records::asCommand([window, run] { (window->*run)(); });
+        return command::slot(window, run);
     };
     if (BtnYeni) {
         commandLayout_->addWidget(BtnYeni);
@@ -230,7 +229,7 @@ void TRecordEditWindow::addCommandButton(QPushButton* button) {
 QPushButton* TRecordEditWindow::addKeyboardButton() {
     QPushButton* button = records::commandButton(QStringLiteral("Klavye Aç"), this);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [] { records::startTouchKeyboard(); });
+    connect(button, &QPushButton::clicked, this, command::slot([] { records::startTouchKeyboard(); }));
     addCommandButton(button);
     return button;
 }
@@ -497,9 +496,9 @@ std::optional<int> TRecordEditWindow::writeRecord() {
             dm_.AddLog(QString::number(id), QStringLiteral("DUZENLE"), design_.table, dm_.UserStamp, change);
         work.commit();
         return id;
-    } catch (const std::exception& error) {
+    } catch (...) {
         // Rolled back: the window keeps its mode and the typed values.
-        TfMainForm::HataAyiklaException(QString::fromUtf8(error.what()));
+        command::reportCurrent();
         return std::nullopt;
     }
 }
@@ -537,7 +536,7 @@ void TRecordEditWindow::reject() {
             return;
         const std::optional<int> id = records::keyOf(TXTID->text());
         if (KayitModu == Edit && (design_.setsLock || design_.closeReleasesLock) && id)
-            records::runCommand([this, id] { records::setLock(dm_, design_.table, *id, 0); });
+            command::run([this, id] { records::setLock(dm_, design_.table, *id, 0); });
     }
     QDialog::reject();
 }

@@ -192,5 +192,5 @@ void TRecordListWindow::showEvent(QShowEvent* event) {
     if (layoutRestored_)
         return;
     layoutRestored_ = true;
-    records::runCommand([this] { RestoreLayout(); });
+    command::run([this] { RestoreLayout(); });
 }

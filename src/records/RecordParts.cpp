@@ -1,7 +1,6 @@
 #include "RecordParts.h"
 
 #include "core/DMUnit.h"
-#include "core/MainForm.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QLineEdit>
@@ -37,14 +36,6 @@ int setLock(TDM& dm, const QString& table, int id, int modu) {
 
 QString auditStamp(TDM& dm) {
     return dm.UserStamp + u' ' + dm.Clock().date().toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-void runCommand(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        TfMainForm::HataAyiklaException(QString::fromUtf8(error.what()));
-    }
 }
 
 void typeKey(QLineEdit* edit, const QString& caption) {

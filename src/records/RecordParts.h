@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/command/Command.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,13 +33,13 @@ int setLock(TDM& dm, const QString& table, int id, int modu);
 // The audit stamp of the columns KULLANICI and SonTarihKullanici: the user stamp and today.
 QString auditStamp(TDM& dm);
 
-// Runs a command of a window; an error it raises ends the command and is logged and shown.
-void runCommand(const std::function<void()>& command);
-// The same, as the action of a button, menu item or key.
-inline std::function<void()> asCommand(std::function<void()> command) {
-    return [command = std::move(command)] { runCommand(command); };
+// The record windows' short forms of the command wrapper (platform/command/Command.h).
+inline void runCommand(const std::function<void()>& body) {
+    command::run(body);
 }
-
+inline std::function<void()> asCommand(std::function<void()> body) {
+    return command::slot(std::move(body));
+}
 // A keypad key typed into an edit: "Sil" removes the last character, any other key is appended.
 void typeKey(QLineEdit* edit, const QString& caption);
 

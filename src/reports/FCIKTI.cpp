@@ -176,12 +176,11 @@ TFCIKTI::TFCIKTI(TDM& dm, report::ReportEngine& engine, const TReportName& repor
     layout->addWidget(rapor_GRUP, 1);
     resize(569, 120);
 
-    using records::asCommand;
-    connect(byazdir, &QPushButton::clicked, this, asCommand([this] { byazdirClick(); }));
-    connect(byeni, &QPushButton::clicked, this, asCommand([this] { byeniClick(); }));
+    connect(byazdir, &QPushButton::clicked, this, command::slot([this] { byazdirClick(); }));
+    connect(byeni, &QPushButton::clicked, this, command::slot([this] { byeniClick(); }));
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
     auto* keys = new TKeyPreview(*this);
-    keys->bind(Qt::Key_F12, asCommand([this] { byazdirClick(); }));
+    keys->bind(Qt::Key_F12, command::slot([this] { byazdirClick(); }));
 }
 
 QStringList TFCIKTI::ItemTexts() const {

@@ -56,7 +56,7 @@ TFDarYazdir::TFDarYazdir(QWidget* parent)
     layout->addLayout(body, 1);
     resize(334, 600);
 
-    connect(btnYazdir, &QPushButton::clicked, this, records::asCommand([this] { btnYazdirClick(); }));
+    connect(btnYazdir, &QPushButton::clicked, this, command::slot([this] { btnYazdirClick(); }));
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -69,18 +69,20 @@ TFRaporDuzenle::TFRaporDuzenle(TDM& dm, report::ReportEngine& engine, QWidget* p
     Grid->setRowHeight(20);
     setView(Grid, &dm.QCIKTI);
 
-    using records::asCommand;
-    GridMenu->addAction(QStringLiteral("Göster"), this, asCommand([this] { ShowCommand(); }));
-    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this, asCommand([this] { DeleteCommand(); }));
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, asCommand([this] { RaporDuzenleClick(); }));
+    GridMenu->addAction(QStringLiteral("Göster"), this, command::slot([this] { ShowCommand(); }));
+    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this,
+                        command::slot([this] { DeleteCommand(); }));
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this,
+                        command::slot([this] { RaporDuzenleClick(); }));
     GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"))
-        ->addAction(QStringLiteral("Kayıt Mod Değiştir"), this, asCommand([this] { LockResetCommand(); }));
+        ->addAction(QStringLiteral("Kayıt Mod Değiştir"), this,
+                    command::slot([this] { LockResetCommand(); }));
     Grid->setPopupMenu(GridMenu);
 
-    connect(BtnYeni, &QPushButton::clicked, this, asCommand([this] { NewCommand(); }));
-    connect(BtnGoster, &QPushButton::clicked, this, asCommand([this] { ShowCommand(); }));
-    connect(BtnTumListe, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(BtnRaporDuzenle, &QPushButton::clicked, this, asCommand([this] { RaporDuzenleClick(); }));
+    connect(BtnYeni, &QPushButton::clicked, this, command::slot([this] { NewCommand(); }));
+    connect(BtnGoster, &QPushButton::clicked, this, command::slot([this] { ShowCommand(); }));
+    connect(BtnTumListe, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(BtnRaporDuzenle, &QPushButton::clicked, this, command::slot([this] { RaporDuzenleClick(); }));
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;

@@ -36,7 +36,7 @@ std::function<void(QDialog&)> signIn(const QString& kodu, const QString& passwor
     };
 }
 
-QAction* command(QWidget& window, const QString& caption) {
+QAction* menuAction(QWidget& window, const QString& caption) {
     for (QAction* action : window.findChildren<QAction*>())
         if (action->text() == caption && !action->menu())
             return action;
@@ -252,7 +252,7 @@ TEST_F(MainWindow, GuardsRefuseWithTheirMessage) {
         else
             script.expectInfo();
         // Items whose windows come later are disabled; their guard is in place all the same.
-        if (QAction* action = command(form, caption)) {
+        if (QAction* action = menuAction(form, caption)) {
             action->setEnabled(true);
             action->trigger();
         } else {
@@ -277,7 +277,7 @@ TEST_F(MainWindow, ExitAsksFirst) {
             if (way == 0)
                 form.btnKapat->click();
             else if (way == 1)
-                command(form, QStringLiteral("Çıkış"))->trigger();
+                menuAction(form, QStringLiteral("Çıkış"))->trigger();
             else
                 form.close(); // a close request of the window manager (Alt+F4)
             EXPECT_EQ(script.texts(),

@@ -342,6 +342,24 @@ TEST_F(Payment, TheCompletionBooksAmountsThatMatchTheTotalAndClosesTheBill) {
     }
 }
 
+TEST_F(Payment, TypedAmountsAreCheckedAgainstTheirColumnsBeforeAnythingIsSent) {
+    // The schema is the source of the limits: a narrower cash column narrows what is taken.
+    dm.Conn.exec(QStringLiteral("ALTER TABLE A_Adisyon ALTER COLUMN ONAKIT TYPE numeric(8,2)"));
+    const int id = newBill({{"U1", "1000000", "1"}});
+    const QString before = row(QStringLiteral("SELECT a::text FROM A_Adisyon a WHERE ID = :ID"), {id});
+    auto window = open(id);
+    setAmounts(*window, {"1000000", "", ""});
+    script.expectInfo();
+    window->btnYazdir->click();
+    dm.Conn.exec(QStringLiteral("ALTER TABLE A_Adisyon ALTER COLUMN ONAKIT TYPE numeric(18,2)"));
+    EXPECT_EQ(script.texts(),
+              QStringList{html(QStringLiteral(
+                  "Ödeme tutarı çok büyük: en fazla 999.999,99 olabilir. Değeri düzeltip yeniden "
+                  "deneyin."))});
+    EXPECT_EQ(row(QStringLiteral("SELECT a::text FROM A_Adisyon a WHERE ID = :ID"), {id}), before);
+    EXPECT_EQ(window->AdisyonId, id) << "the window stays open";
+}
+
 TEST_F(Payment, TheCompletionComparesWithTheTotalTheServerHasJustComputed) {
     const int id = newBill({{"U1", "1", "125.5"}});
     auto window = open(id);

@@ -361,15 +361,25 @@ TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
     form->BtnYeniHizli->click();
     const int bill = billOnScreen();
     const db::Money ten = db::Money::fromInt(10);
+    const db::Money huge = *db::Money::parse(QStringLiteral("9999999999999"));
+    const QString tooLarge =
+        QStringLiteral("Sipariş verilirken hata: Satır tutarı (adet × birim fiyat) çok büyük: "
+                       "en fazla 99.999.999.999.999,9999 olabilir.");
     const struct {
         QString kodu;
         db::Money adet;
         bool closedFirst;
         QString message;
+        db::Money fiyat = db::Money::fromInt(10);
     } cases[] = {
         {QStringLiteral("000101"), db::Money(), false, QStringLiteral("Adet hatalı")},
         {QStringLiteral("000101"), -ten, false, QString()},
-        {QString(25, u'9'), ten, false, QStringLiteral("Sipariş verilirken hata: ")},
+        {QString(25, u'9'), ten, false,
+         QStringLiteral("Sipariş verilirken hata: Yazılan metin alanına sığmayacak kadar uzun.")},
+        // Told before anything is sent, in Turkish; the server would say "numeric field overflow".
+        {QStringLiteral("000101"), huge, false, tooLarge},
+        {QStringLiteral("000101"), ten, false, tooLarge, *db::Money::parse(QStringLiteral("99999999999999"))},
+        {QStringLiteral("000101"), huge, false, tooLarge, huge},
         {QStringLiteral("000101"), ten, true, TBillStep::ClosedMessage},
     };
     for (const auto& c : cases) {
@@ -378,7 +388,7 @@ TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
         ScriptedDialogs said;
         if (!c.message.isEmpty())
             said.expectInfo();
-        form->AddLineToBill(c.kodu, QStringLiteral("Çay"), c.adet, ten, ten);
+        form->AddLineToBill(c.kodu, QStringLiteral("Çay"), c.adet, c.fiyat, ten);
         EXPECT_FALSE(form->SatirEklendi) << c.kodu.toStdString();
         EXPECT_EQ(said.texts().size(), c.message.isEmpty() ? 0 : 1);
         if (!c.message.isEmpty()) {

@@ -95,15 +95,21 @@ TEST_F(PriceChange, RefusalsKeepTheWindowOpenAndWriteNothing) {
         const char* product;
         const char* typed;
         const char* message;
+        const char* adet = "1";
     } cases[] = {
         {"U1", "-1", "Sıfırdan küçük olamaz"},
         {"U1", "12a", "Geçerli bir sayı giriniz."},
         {"U1", "1.000,5", "Geçerli bir sayı giriniz."},
         {"BEDAVA", "5", "Stok birim fiyatı sıfır veya hatalı."},
         {"YOK", "5", "Stok birim fiyatı sıfır veya hatalı."},
+        // Checked against the line's columns before anything is sent.
+        {"U1", "99999999999999",
+         "Satır tutarı (adet × birim fiyat) çok büyük: en fazla 99.999.999.999.999,9999 "
+         "olabilir. Değeri düzeltip yeniden deneyin.",
+         "1000"},
     };
     for (const auto& c : cases) {
-        const int id = newBill({{c.product, "1", "7"}});
+        const int id = newBill({{c.product, c.adet, "7"}});
         auto window = openOn(id, c.product);
         const QString before = line(window->SatirId);
         window->BirimFiyat->setText(QString::fromLatin1(c.typed));

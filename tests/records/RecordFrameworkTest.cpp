@@ -4,6 +4,7 @@
 #include "platform/ini/Home.h"
 #include "records/RecordEditWindow.h"
 #include "records/RecordListWindow.h"
+#include "support/ErrorLog.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -408,12 +409,15 @@ TEST_F(RecordFramework, ChecksAndFailuresKeepTheModeAndTheTypedValues) {
         const char* adi;
         const char* shown; // a part of the one message
         bool focusOnCode;
+        const char* logged = nullptr; // the server's text, in the error log
     } cases[] = {
         {"both required fields empty", 0, "", "", "Kodu giriniz.- Ad giriniz", false},
         {"a blank is not empty, a code in use is", 0, "A", " ", "Bu kod zaten kayıtlı!", true},
         {"another row's code", second, "A", "İki", "Bu kod zaten kayıtlı!", true},
-        {"the server refuses the name", 0, "C", "HATA", "t_kayit_adi_check", false},
-        {"the change log cannot be written", first, "A", "LOGHATA", "t_log_hata", false},
+        {"the server refuses the name", 0, "C", "HATA", "Kayıt veritabanının kurallarına uymuyor", false,
+         "t_kayit_adi_check"},
+        {"the change log cannot be written", first, "A", "LOGHATA", "Kayıt veritabanının kurallarına uymuyor",
+         false, "t_log_hata"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,6 +438,10 @@ TEST_F(RecordFramework, ChecksAndFailuresKeepTheModeAndTheTypedValues) {
         ASSERT_EQ(script.texts().size(), 1);
         EXPECT_TRUE(script.texts()[0].contains(QString::fromUtf8(c.shown)))
             << script.texts()[0].toStdString();
+        if (c.logged) {
+            EXPECT_TRUE(lastErrorLogLine().contains(QString::fromUtf8(c.logged)))
+                << lastErrorLogLine().toStdString();
+        }
         EXPECT_EQ(window.KayitModu, c.edited ? TRecordEditWindow::Edit : TRecordEditWindow::New);
         EXPECT_EQ(window.TXTADI->text(), QString::fromUtf8(c.adi));
         EXPECT_EQ(window.focusWidget(), c.focusOnCode ? window.TXTKODU : window.TXTADI);

@@ -193,6 +193,7 @@ void Connection::connect() {
         PQfinish(conn_);
         conn_ = nullptr;
     }
+    columnLimits_.clear();
     const ConnParams params = connParams(conninfo_, connectTimeout_);
     std::vector<const char*> keys, values;
     for (const auto& [key, value] : params) {
@@ -206,7 +207,7 @@ void Connection::connect() {
         const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
         PQfinish(conn_);
         conn_ = nullptr;
-        throw DbError(QStringLiteral("08001"), message);
+        throw DbError::fromServer(QStringLiteral("08001"), message);
     }
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
@@ -281,7 +282,7 @@ void Connection::execScript(const QString& sql) {
     const QString state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
     const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
     PQclear(res);
-    throw DbError(state.isEmpty() ? QStringLiteral("08006") : state, message);
+    throw DbError::fromServer(state.isEmpty() ? QStringLiteral("08006") : state, message);
 }
 
 std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params) {
@@ -312,7 +313,7 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
         state = QStringLiteral("08006");
     if (PQstatus(conn_) != CONNECTION_OK)
         emit connectedChanged(false);
-    throw DbError(state, message);
+    throw DbError::fromServer(state, message);
 }
 
 Transaction::Transaction(Connection& conn)

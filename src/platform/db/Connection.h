@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ColumnLimit.h"
 #include "Value.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -74,6 +76,8 @@ public:
     void execScript(const QString& sql);
 
     const QList<DataSet*>& dataSets() const { return dataSets_; }
+    // The column limits read so far (ColumnLimit.h), dropped at every connect.
+    QHash<QString, ColumnLimit>& columnLimits() { return columnLimits_; }
 
 signals:
     void connectedChanged(bool connected);
@@ -90,6 +94,7 @@ private:
     pg_conn* conn_ = nullptr;
     bool unitOpen_ = false;
     QList<DataSet*> dataSets_;
+    QHash<QString, ColumnLimit> columnLimits_;
 };
 
 // Unit of work: begins a transaction unless one is open; only the unit that began it commits

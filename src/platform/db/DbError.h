@@ -6,7 +6,11 @@
 namespace db {
 
 // A failure reported by the server or the client library, with the server's SQLSTATE when it
-// gave one. The message is the server's own text and never carries the connection's password.
+// gave one. The message never carries the connection's password.
+//
+// Errors this layer makes itself carry a Turkish message meant for the user. Errors of the
+// server and the client library (fromServer) carry their own, often English, text: the user is
+// shown userMessage() (ErrorText.h) instead and the text goes to the error log.
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& sqlState, const QString& message)
@@ -14,8 +18,15 @@ public:
         , sqlState_(sqlState)
         , message_(message) {}
 
+    static DbError fromServer(const QString& sqlState, const QString& serverText) {
+        DbError error(sqlState, serverText);
+        error.fromServer_ = true;
+        return error;
+    }
+
     const QString& sqlState() const { return sqlState_; }
     const QString& message() const { return message_; }
+    bool isFromServer() const { return fromServer_; }
 
     // SQLSTATE of a connect refused by the connection's gate.
     static inline const QString ConnectCancelled = QStringLiteral("08004");
@@ -23,6 +34,7 @@ public:
 private:
     QString sqlState_;
     QString message_;
+    bool fromServer_ = false;
 };
 
 } // namespace db

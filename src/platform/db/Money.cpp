@@ -149,6 +149,13 @@ Money Money::operator*(Money o) const {
     return fromUnits(divRound(__int128(units_) * o.units_, Scale));
 }
 
+std::optional<Money> Money::timesChecked(Money o) const {
+    const __int128 product = __int128(units_) * o.units_ / Scale;
+    if (product >= INT64_MAX || product <= INT64_MIN)
+        return std::nullopt;
+    return *this * o;
+}
+
 Money Money::operator/(Money o) const {
     return fromUnits(divRound(__int128(units_) * Scale, o.units_));
 }

@@ -63,6 +63,8 @@ public:
     }
     // Product of two fixed-point values, rounded to four decimals.
     Money operator*(Money o) const;
+    // The same, or nothing when the product lies beyond what a Money holds.
+    std::optional<Money> timesChecked(Money o) const;
     // Quotient rounded to four decimals; division by zero gives zero.
     Money operator/(Money o) const;
     auto operator<=>(const Money&) const = default;

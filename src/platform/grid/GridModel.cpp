@@ -1,7 +1,7 @@
 #include "GridModel.h"
 
 #include "ValueOrder.h"
-#include "platform/db/DbError.h"
+#include "platform/command/Command.h"
 
 namespace grid {
 
@@ -151,13 +151,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 bool GridModel::write(const QModelIndex& index, const db::Value& value) {
-    try {
-        controller_.setValue(index.row(), columns_[index.column()].field, value);
-        return true;
-    } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
-        return false;
-    }
+    // A value the server refuses is logged by the command wrapper and told through errorOccurred.
+    return command::attempt([&] { controller_.setValue(index.row(), columns_[index.column()].field, value); },
+                            [this](const QString& message) { emit errorOccurred(message); });
 }
 
 int GridModel::findPrefix(int column, const QString& prefix) const {

@@ -35,8 +35,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Typed texts are read as the field's kind; an unreadable text or a failed post is
-    // reported through errorOccurred and leaves the row as it was.
+    // Typed texts are read as the field's kind; an unreadable text or a failed post (logged by
+    // the command wrapper, told in Turkish) is reported through errorOccurred and leaves the row
+    // as it was.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     QString displayText(int row, int column) const;

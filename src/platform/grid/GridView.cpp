@@ -5,7 +5,7 @@
 #include "FilterHeader.h"
 #include "FooterBar.h"
 #include "GridTable.h"
-#include "platform/db/DbError.h"
+#include "platform/command/Command.h"
 
 #include <QJsonArray>
 #include <QScrollBar>
@@ -267,12 +267,8 @@ void GridView::setIncrementalSearch(bool on) {
     table_->search().setEnabled(on);
 }
 
-void GridView::runGuarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
-    }
+void GridView::runKey(const std::function<void()>& action) {
+    command::attempt(action, [this](const QString& message) { emit errorOccurred(message); });
 }
 
 void GridView::setInsertKey(bool enabled) {
@@ -280,7 +276,7 @@ void GridView::setInsertKey(bool enabled) {
         table_->setInsertHandler(nullptr);
         return;
     }
-    table_->setInsertHandler([this] { runGuarded([this] { controller().appendRow(); }); });
+    table_->setInsertHandler([this] { runKey([this] { controller().appendRow(); }); });
 }
 
 void GridView::setDeleteKey(std::function<bool()> confirm) {
@@ -291,7 +287,7 @@ void GridView::setDeleteKey(std::function<bool()> confirm) {
     table_->setDeleteHandler([this, confirm] {
         const int row = controller().currentRow();
         if (row >= 0 && confirm())
-            runGuarded([this, row] { controller().removeRow(row); });
+            runKey([this, row] { controller().removeRow(row); });
     });
 }
 

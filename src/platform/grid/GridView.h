@@ -81,7 +81,6 @@ private:
     void showFilterInRow();
     void refreshFooter();
     void showColumnMenu(const QPoint& pos);
-    void runGuarded(const std::function<void()>& action);
     // Gives the shown columns the width their caption and typical content need, within the room.
     void fitColumns();
     // The shown columns in their order, each with the width it needs.
@@ -90,6 +89,9 @@ private:
     int columnsWidth(int ColumnNeed::*width) const;
     int captionWidth(int logical) const;
     int contentWidth(int logical) const;
+    // The insert and delete keys: a failure is logged by the command wrapper and told through
+    // errorOccurred.
+    void runKey(const std::function<void()>& action);
 
     GridModel* model_;
     GridTable* table_;
