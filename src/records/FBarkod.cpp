@@ -67,8 +67,8 @@ TFBarkod::TFBarkod(TDM& dm, QWidget* parent)
     layout->addLayout(keypad);
     layout->addLayout(buttons);
 
-    connect(BtnOnIzleme, &QPushButton::clicked, this, records::asCommand([this] { OnIzlemeClick(); }));
-    connect(BtnTasarim, &QPushButton::clicked, this, records::asCommand([this] { TasarimClick(); }));
+    connect(BtnOnIzleme, &QPushButton::clicked, this, command::slot([this] { OnIzlemeClick(); }));
+    connect(BtnTasarim, &QPushButton::clicked, this, command::slot([this] { TasarimClick(); }));
     connect(BtnVazgec, &QPushButton::clicked, this, &QDialog::reject);
     dialogs::screen::fit(*this);
 }

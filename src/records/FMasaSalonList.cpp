@@ -77,9 +77,8 @@ TFMasaSalonList::TFMasaSalonList(TDM& dm, QWidget* parent)
 
     // The system keeps no tables of a hall: the button is there, but it lists nothing.
     BtnMasaListele->setEnabled(false);
-    using records::asCommand;
-    connect(BtnTumListe, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(BtnSalonGoster, &QPushButton::clicked, this, asCommand([this] { ShowCommand(); }));
+    connect(BtnTumListe, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(BtnSalonGoster, &QPushButton::clicked, this, command::slot([this] { ShowCommand(); }));
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* caption = new QLabel(QStringLiteral("Departman Tanımlama"), this);
@@ -104,14 +103,13 @@ TFMasaSalonList::~TFMasaSalonList() {
 }
 
 void TFMasaSalonList::buildMenu() {
-    using records::asCommand;
-    GridMenu->addAction(QStringLiteral("Yeni Salon Ekle"), this, asCommand([this] { NewCommand(); }));
-    GridMenu->addAction(QStringLiteral("Salon Göster"), this, asCommand([this] { ShowCommand(); }));
+    GridMenu->addAction(QStringLiteral("Yeni Salon Ekle"), this, command::slot([this] { NewCommand(); }));
+    GridMenu->addAction(QStringLiteral("Salon Göster"), this, command::slot([this] { ShowCommand(); }));
     GridMenu->addAction(QStringLiteral("Seçili Salon Kayıtı Sil"), this,
-                        asCommand([this] { DeleteCommand(); }));
+                        command::slot([this] { DeleteCommand(); }));
     QMenu* helpers = GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"));
     helpers->addAction(QStringLiteral("Salon Kayıt Mod Değiştir"), this,
-                       asCommand([this] { LockResetCommand(); }));
+                       command::slot([this] { LockResetCommand(); }));
 }
 
 void TFMasaSalonList::Open(TDM& dm, QWidget* parent) {

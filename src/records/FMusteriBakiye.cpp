@@ -72,12 +72,11 @@ TFMusteriBakiye::TFMusteriBakiye(TDM& dm, QWidget* parent)
 
     Btn_Listele->setToolTip(QStringLiteral("Tüm listeyi getirir"));
     Btn_Yazdir->setEnabled(PrintAvailable());
-    using records::asCommand;
-    connect(Btn_Listele, &QPushButton::clicked, this, asCommand([this] { Btn_ListeleClick(); }));
-    connect(Btn_detay, &QPushButton::clicked, this, asCommand([this] { Btn_detayClick(); }));
-    connect(Btn_Yazdir, &QPushButton::clicked, this, asCommand([this] { Btn_YazdirClick(); }));
+    connect(Btn_Listele, &QPushButton::clicked, this, command::slot([this] { Btn_ListeleClick(); }));
+    connect(Btn_detay, &QPushButton::clicked, this, command::slot([this] { Btn_detayClick(); }));
+    connect(Btn_Yazdir, &QPushButton::clicked, this, command::slot([this] { Btn_YazdirClick(); }));
     connect(Btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
-    keys()->bind(Qt::Key_F12, asCommand([this] { Btn_YazdirClick(); }));
+    keys()->bind(Qt::Key_F12, command::slot([this] { Btn_YazdirClick(); }));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Btn_Listele);
@@ -96,11 +95,10 @@ TFMusteriBakiye::~TFMusteriBakiye() {
 }
 
 void TFMusteriBakiye::buildMenu() {
-    using records::asCommand;
-    GridMenu->addAction(QStringLiteral("Hareketleri"), this, asCommand([this] { Btn_detayClick(); }));
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, asCommand([this] { Btn_YazdirClick(); }))
+    GridMenu->addAction(QStringLiteral("Hareketleri"), this, command::slot([this] { Btn_detayClick(); }));
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, command::slot([this] { Btn_YazdirClick(); }))
         ->setEnabled(PrintAvailable());
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, asCommand([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, command::slot([this] { ExcelCommand(); }));
 }
 
 void TFMusteriBakiye::Open(TDM& dm, QWidget* parent) {

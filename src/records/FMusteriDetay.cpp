@@ -105,16 +105,15 @@ TFMusteriDetay::TFMusteriDetay(TDM& dm, QWidget* parent)
     GridMusIsl->setPopupMenu(GridMenu);
 
     Btn_Yazdir->setEnabled(PrintAvailable());
-    using records::asCommand;
-    connect(Btn_Ekle, &QPushButton::clicked, this, asCommand([this] { Btn_EkleClick(); }));
-    connect(Btn_Detay, &QPushButton::clicked, this, asCommand([this] { ShowCommand(); }));
-    connect(BtnTarihAcik, &QPushButton::clicked, this, asCommand([this] { BtnTarihAcikClick(); }));
-    connect(Btn_Yazdir, &QPushButton::clicked, this, asCommand([this] { PrintCommand(); }));
-    connect(AdvGlowButton6, &QPushButton::clicked, this, asCommand([this] { AdvGlowButton6Click(); }));
+    connect(Btn_Ekle, &QPushButton::clicked, this, command::slot([this] { Btn_EkleClick(); }));
+    connect(Btn_Detay, &QPushButton::clicked, this, command::slot([this] { ShowCommand(); }));
+    connect(BtnTarihAcik, &QPushButton::clicked, this, command::slot([this] { BtnTarihAcikClick(); }));
+    connect(Btn_Yazdir, &QPushButton::clicked, this, command::slot([this] { PrintCommand(); }));
+    connect(AdvGlowButton6, &QPushButton::clicked, this, command::slot([this] { AdvGlowButton6Click(); }));
     connect(Btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
-    keys()->bind(Qt::Key_F2, asCommand([this] { Btn_EkleClick(); }));
-    keys()->bind(Qt::Key_F6, asCommand([this] { ShowCommand(); }));
-    keys()->bind(Qt::Key_F12, asCommand([this] { PrintCommand(); }));
+    keys()->bind(Qt::Key_F2, command::slot([this] { Btn_EkleClick(); }));
+    keys()->bind(Qt::Key_F6, command::slot([this] { ShowCommand(); }));
+    keys()->bind(Qt::Key_F12, command::slot([this] { PrintCommand(); }));
 
     const QFont heading = dialogs::touch::font(13, true);
     lkodu->setFont(heading);
@@ -147,14 +146,13 @@ TFMusteriDetay::~TFMusteriDetay() {
 }
 
 void TFMusteriDetay::buildMenu() {
-    using records::asCommand;
-    GridMenu->addAction(QStringLiteral("Göster"), this, asCommand([this] { ShowCommand(); }));
-    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this, asCommand([this] { DeleteClick(); }));
-    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, asCommand([this] { PrintCommand(); }))
+    GridMenu->addAction(QStringLiteral("Göster"), this, command::slot([this] { ShowCommand(); }));
+    GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this, command::slot([this] { DeleteClick(); }));
+    GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, command::slot([this] { PrintCommand(); }))
         ->setEnabled(PrintAvailable());
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, asCommand([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, command::slot([this] { ExcelCommand(); }));
     QMenu* helpers = GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"));
-    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this, asCommand([this] { LockResetCommand(); }));
+    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this, command::slot([this] { LockResetCommand(); }));
 }
 
 void TFMusteriDetay::OpenCustomer(const QString& kodu, const QString& unvan) {

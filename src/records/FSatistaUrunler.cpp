@@ -80,16 +80,15 @@ TFSatistaUrunler::TFSatistaUrunler(TDM& dm, QWidget* parent)
         box->setMinimumHeight(dialogs::touch::ButtonHeight);
     }
 
-    using records::asCommand;
     BTN_YAZDIR->setEnabled(PrintAvailable());
-    connect(BTN_TUMLISTE, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(BTN_SATISTAKILER, &QPushButton::clicked, this, asCommand([this] { SatistakilerClick(); }));
-    connect(BTN_OLMAYANLAR, &QPushButton::clicked, this, asCommand([this] { OlmayanlarClick(); }));
+    connect(BTN_TUMLISTE, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(BTN_SATISTAKILER, &QPushButton::clicked, this, command::slot([this] { SatistakilerClick(); }));
+    connect(BTN_OLMAYANLAR, &QPushButton::clicked, this, command::slot([this] { OlmayanlarClick(); }));
     connect(BTN_YAZDIR, &QPushButton::clicked, this, command(&TRecordListWindow::PrintCommand));
     connect(BTN_EXCEL, &QPushButton::clicked, this, command(&TRecordListWindow::ExcelCommand));
     connect(BTN_KAPAT, &QPushButton::clicked, this, &QDialog::reject);
-    connect(txtAdAra, &QLineEdit::textChanged, this, asCommand([this] { AdAraChange(); }));
-    keys()->bindEnter(txtBarkod, asCommand([this] { BarkodEnter(); }));
+    connect(txtAdAra, &QLineEdit::textChanged, this, command::slot([this] { AdAraChange(); }));
+    keys()->bindEnter(txtBarkod, command::slot([this] { BarkodEnter(); }));
 
     auto* searches = new QFormLayout;
     searches->addRow(QStringLiteral("Ürün Adı Arama"), txtAdAra);

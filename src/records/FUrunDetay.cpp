@@ -106,10 +106,9 @@ TFUrunDetay::TFUrunDetay(TDM& dm, QWidget* parent)
         ->addAction(QStringLiteral("Listeyi Kaydet"), this, command(&TRecordListWindow::StoreLayoutCommand));
     GRID->setPopupMenu(GridMenu);
 
-    using records::asCommand;
     BTN_YAZDIR->setEnabled(PrintAvailable());
-    connect(BTN_TUMLISTE, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(BTN_TARIH, &QPushButton::clicked, this, asCommand([this] { TarihFiltreleClick(); }));
+    connect(BTN_TUMLISTE, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(BTN_TARIH, &QPushButton::clicked, this, command::slot([this] { TarihFiltreleClick(); }));
     connect(BTN_EXCEL, &QPushButton::clicked, this, command(&TRecordListWindow::ExcelCommand));
     connect(BTN_YAZDIR, &QPushButton::clicked, this, command(&TRecordListWindow::PrintCommand));
     connect(BTN_KAPAT, &QPushButton::clicked, this, &QDialog::reject);

@@ -75,7 +75,6 @@ TFUrunGrupListe::TFUrunGrupListe(TDM& dm, QWidget* parent)
     GRID->setRowHeight(35);
     setView(GRID, &QUGRUP);
 
-    using records::asCommand;
     GridMenu->addAction(QStringLiteral("Yeni Kayıt"), this, command(&TRecordListWindow::NewCommand));
     GridMenu->addAction(QStringLiteral("Göster"), this, command(&TRecordListWindow::ShowCommand));
     GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this,
@@ -92,7 +91,7 @@ TFUrunGrupListe::TFUrunGrupListe(TDM& dm, QWidget* parent)
     BTN_YAZDIR->setEnabled(PrintAvailable());
     connect(BTN_YENI, &QPushButton::clicked, this, command(&TRecordListWindow::NewCommand));
     connect(BTN_GOSTER, &QPushButton::clicked, this, command(&TRecordListWindow::ShowCommand));
-    connect(BTN_TUMLISTE, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
+    connect(BTN_TUMLISTE, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
     connect(BTN_YAZDIR, &QPushButton::clicked, this, command(&TRecordListWindow::PrintCommand));
     connect(BTN_KAPAT, &QPushButton::clicked, this, &QDialog::reject);
     keys()->bind(Qt::Key_F2, command(&TRecordListWindow::NewCommand));

@@ -211,7 +211,7 @@ TfUrunKartIsl::TfUrunKartIsl(TDM& dm, QWidget* parent)
     EditFocus = TXTADI;
 
     const auto command = [this](void (TfUrunKartIsl::*run)()) {
-        return records::asCommand([this, run] { (this->*run)(); });
+        return command::slot([this, run] { (this->*run)(); });
     };
     connect(BtnCogalt, &QPushButton::clicked, this, command(&TfUrunKartIsl::CopyCommand));
     connect(BtnYazdir, &QPushButton::clicked, this, command(&TfUrunKartIsl::PrintCommand));

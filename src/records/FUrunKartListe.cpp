@@ -137,10 +137,9 @@ TfUrunKartListe::TfUrunKartListe(TDM& dm, QWidget* parent)
     GRID->setNavigatorVisible(true);
     setView(GRID, &QUrunList);
 
-    using records::asCommand;
     GridMenu->addAction(QStringLiteral("Yeni Kayıt"), this, command(&TRecordListWindow::NewCommand));
     GridMenu->addAction(QStringLiteral("Göster"), this, command(&TRecordListWindow::ShowCommand));
-    GridMenu->addAction(QStringLiteral("Hareketleri"), this, asCommand([this] { HareketleriClick(); }));
+    GridMenu->addAction(QStringLiteral("Hareketleri"), this, command::slot([this] { HareketleriClick(); }));
     GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this,
                         command(&TRecordListWindow::DeleteCommand));
     GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, command(&TRecordListWindow::PrintCommand))
@@ -156,19 +155,19 @@ TfUrunKartListe::TfUrunKartListe(TDM& dm, QWidget* parent)
     BTN_YAZDIR->setEnabled(PrintAvailable());
     connect(BTN_YENI, &QPushButton::clicked, this, command(&TRecordListWindow::NewCommand));
     connect(BTN_GOSTER, &QPushButton::clicked, this, command(&TRecordListWindow::ShowCommand));
-    connect(BTN_HAREKET, &QPushButton::clicked, this, asCommand([this] { HareketleriClick(); }));
-    connect(BTN_TUMLISTE, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(BTN_GRUP, &QPushButton::clicked, this, asCommand([this] { UrunGrupListesiClick(); }));
+    connect(BTN_HAREKET, &QPushButton::clicked, this, command::slot([this] { HareketleriClick(); }));
+    connect(BTN_TUMLISTE, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(BTN_GRUP, &QPushButton::clicked, this, command::slot([this] { UrunGrupListesiClick(); }));
     connect(BTN_EXCEL, &QPushButton::clicked, this, command(&TRecordListWindow::ExcelCommand));
     connect(BTN_YAZDIR, &QPushButton::clicked, this, command(&TRecordListWindow::PrintCommand));
     connect(BTN_KAPAT, &QPushButton::clicked, this, &QDialog::reject);
-    connect(txtKodu, &QLineEdit::textChanged, this, asCommand([this] { ApplyFilter(); }));
-    connect(txtAdi, &QLineEdit::textChanged, this, asCommand([this] { ApplyFilter(); }));
+    connect(txtKodu, &QLineEdit::textChanged, this, command::slot([this] { ApplyFilter(); }));
+    connect(txtAdi, &QLineEdit::textChanged, this, command::slot([this] { ApplyFilter(); }));
     keys()->bind(Qt::Key_F2, command(&TRecordListWindow::NewCommand));
     keys()->bind(Qt::Key_F6, command(&TRecordListWindow::ShowCommand));
     keys()->bind(Qt::Key_F12, command(&TRecordListWindow::PrintCommand));
     keys()->bindEnter(txtKodu, [this] { txtAdi->setFocus(); });
-    keys()->bindEnter(txtAdi, asCommand([this] { ApplyFilter(); }));
+    keys()->bindEnter(txtAdi, command::slot([this] { ApplyFilter(); }));
 
     auto* searches = new QHBoxLayout;
     const auto label = [this](const QString& caption, QWidget* buddy) {

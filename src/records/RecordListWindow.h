@@ -2,6 +2,7 @@
 
 #include "RecordEditWindow.h"
 #include "RecordParts.h"
+#include "platform/command/Command.h"
 #include "platform/db/Value.h"
 
 #include <QDialog>
@@ -133,7 +134,7 @@ protected:
     TKeyPreview* keys() const { return keys_; }
     // A command of this list as the action of a button, menu item or key.
     std::function<void()> command(void (TRecordListWindow::*run)()) {
-        return records::asCommand([this, run] { (this->*run)(); });
+        return ::command::slot([this, run] { (this->*run)(); });
     }
 
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/command/Command.h"
 
 #include <QString>
 #include <functional>
@@ -33,13 +32,6 @@ int setLock(TDM& dm, const QString& table, int id, int modu);
 // The audit stamp of the columns KULLANICI and SonTarihKullanici: the user stamp and today.
 QString auditStamp(TDM& dm);
 
-// The record windows' short forms of the command wrapper (platform/command/Command.h).
-inline void runCommand(const std::function<void()>& body) {
-    command::run(body);
-}
-inline std::function<void()> asCommand(std::function<void()> body) {
-    return command::slot(std::move(body));
-}
 // A keypad key typed into an edit: "Sil" removes the last character, any other key is appended.
 void typeKey(QLineEdit* edit, const QString& caption);
 

@@ -67,10 +67,9 @@ TFDurum::TFDurum(TDM& dm, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(GRID, 1);
 
-    using records::asCommand;
-    connect(Btn_Listele, &QPushButton::clicked, this, asCommand([this] { FiltreleClick(); }));
-    connect(btn_Excel, &QPushButton::clicked, this, asCommand([this] { ExcelClick(); }));
-    connect(btn_Yazdir, &QPushButton::clicked, this, asCommand([this] { YazdirClick(); }));
+    connect(Btn_Listele, &QPushButton::clicked, this, command::slot([this] { FiltreleClick(); }));
+    connect(btn_Excel, &QPushButton::clicked, this, command::slot([this] { ExcelClick(); }));
+    connect(btn_Yazdir, &QPushButton::clicked, this, command::slot([this] { YazdirClick(); }));
     connect(btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(1200, 700);
 }

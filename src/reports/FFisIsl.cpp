@@ -143,9 +143,8 @@ TfFisIsl::TfFisIsl(TDM& dm, QWidget* parent)
 
     for (QPushButton* button : {Btn_KartNakitYap, Btn_NakKartYap})
         addCommandButton(button);
-    using records::asCommand;
-    connect(Btn_KartNakitYap, &QPushButton::clicked, this, asCommand([this] { KartNakitYapClick(); }));
-    connect(Btn_NakKartYap, &QPushButton::clicked, this, asCommand([this] { NakKartYapClick(); }));
+    connect(Btn_KartNakitYap, &QPushButton::clicked, this, command::slot([this] { KartNakitYapClick(); }));
+    connect(Btn_NakKartYap, &QPushButton::clicked, this, command::slot([this] { NakKartYapClick(); }));
 
     auto* header = new QGridLayout;
     const QList<std::pair<const char*, QLineEdit*>> left = {

@@ -130,20 +130,19 @@ TfFisListe::TfFisListe(TDM& dm, QWidget* parent)
     k_->setHeaderHeight(25);
     setView(k_, &QAdsFisDegis);
 
-    using records::asCommand;
-    GridMenu->addAction(QStringLiteral("Göster"), this, asCommand([this] { ShowCommand(); }));
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, asCommand([this] { ExcelCommand(); }));
-    GridMenu->addAction(QStringLiteral("Listeyi Kaydet"), this, asCommand([this] { StoreLayoutCommand(); }));
+    GridMenu->addAction(QStringLiteral("Göster"), this, command::slot([this] { ShowCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, command::slot([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Listeyi Kaydet"), this, command::slot([this] { StoreLayoutCommand(); }));
     k_->setPopupMenu(GridMenu);
 
     txtIsim->setFont(dialogs::touch::font(12, true));
     txtIsim->setMinimumHeight(dialogs::touch::ButtonHeight);
     dtBas->setDate(dm.Clock().date());
 
-    connect(txtIsim, &QLineEdit::textChanged, this, asCommand([this] { txtIsimChange(); }));
-    connect(Btn_BuGun, &QPushButton::clicked, this, asCommand([this] { Btn_BuGunClick(); }));
-    connect(Btn_OnOdemeAds, &QPushButton::clicked, this, asCommand([this] { Btn_OnOdemeAdsClick(); }));
-    connect(BTNGOSTER, &QPushButton::clicked, this, asCommand([this] { ShowCommand(); }));
+    connect(txtIsim, &QLineEdit::textChanged, this, command::slot([this] { txtIsimChange(); }));
+    connect(Btn_BuGun, &QPushButton::clicked, this, command::slot([this] { Btn_BuGunClick(); }));
+    connect(Btn_OnOdemeAds, &QPushButton::clicked, this, command::slot([this] { Btn_OnOdemeAdsClick(); }));
+    connect(BTNGOSTER, &QPushButton::clicked, this, command::slot([this] { ShowCommand(); }));
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* search = new QHBoxLayout;

@@ -76,10 +76,9 @@ TFIadeRap::TFIadeRap(TDM& dm, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(GRID, 1);
 
-    using records::asCommand;
-    connect(AdvGlowButton2, &QPushButton::clicked, this, asCommand([this] { ListeleClick(); }));
-    connect(AdvGlowButton3, &QPushButton::clicked, this, asCommand([this] { ExcelClick(); }));
-    connect(AdvGlowButton4, &QPushButton::clicked, this, asCommand([this] { YazdirClick(); }));
+    connect(AdvGlowButton2, &QPushButton::clicked, this, command::slot([this] { ListeleClick(); }));
+    connect(AdvGlowButton3, &QPushButton::clicked, this, command::slot([this] { ExcelClick(); }));
+    connect(AdvGlowButton4, &QPushButton::clicked, this, command::slot([this] { YazdirClick(); }));
     connect(BTN_kapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(1200, 700);
 }

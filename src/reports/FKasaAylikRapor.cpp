@@ -108,13 +108,12 @@ TFKasaAylikRapor::TFKasaAylikRapor(TDM& dm, QWidget* parent)
                   inputRow(this, {label(QStringLiteral("Tarih Aralığı")), DTBas, dtson}), QRapor3,
                   QStringLiteral("Tarih"), QStringLiteral("Yazdır"));
 
-    using records::asCommand;
-    connect(Page1.listele, &QPushButton::clicked, this, asCommand([this] { Listele1(); }));
-    connect(Page2.listele, &QPushButton::clicked, this, asCommand([this] { Listele2(); }));
-    connect(Page3.listele, &QPushButton::clicked, this, asCommand([this] { Listele3(); }));
+    connect(Page1.listele, &QPushButton::clicked, this, command::slot([this] { Listele1(); }));
+    connect(Page2.listele, &QPushButton::clicked, this, command::slot([this] { Listele2(); }));
+    connect(Page3.listele, &QPushButton::clicked, this, command::slot([this] { Listele3(); }));
     for (const Page* page : {&Page1, &Page2, &Page3}) {
-        connect(page->excel, &QPushButton::clicked, this, asCommand([this, page] { ExcelClick(*page); }));
-        connect(page->yazdir, &QPushButton::clicked, this, asCommand([this, page] { YazdirClick(*page); }));
+        connect(page->excel, &QPushButton::clicked, this, command::slot([this, page] { ExcelClick(*page); }));
+        connect(page->yazdir, &QPushButton::clicked, this, command::slot([this, page] { YazdirClick(*page); }));
         page->yazdir->setEnabled(PrintLayoutAvailable());
         connect(page->kapat, &QPushButton::clicked, this, &QDialog::reject);
     }

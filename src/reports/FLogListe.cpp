@@ -96,7 +96,7 @@ TFLogListe::TFLogListe(TDM& dm, QWidget* parent)
         label->setBuddy(edit);
         search->addWidget(label, 0, column);
         search->addWidget(edit, 1, column++);
-        connect(edit, &QLineEdit::textChanged, this, records::asCommand([this] { Search(); }));
+        connect(edit, &QLineEdit::textChanged, this, command::slot([this] { Search(); }));
     }
     auto* range = new QHBoxLayout;
     range->addWidget(BtnGoster);
@@ -117,11 +117,10 @@ TFLogListe::TFLogListe(TDM& dm, QWidget* parent)
     layout->addLayout(range);
     layout->addWidget(splitter, 1);
 
-    using records::asCommand;
-    connect(BtnGoster, &QPushButton::clicked, this, asCommand([this] { BtnGosterClick(); }));
-    connect(BtnTarih, &QPushButton::clicked, this, asCommand([this] { BtnTarihClick(); }));
-    connect(BTNEXCEL, &QPushButton::clicked, this, asCommand([this] { ExcelCommand(); }));
-    connect(BtnYazdir, &QPushButton::clicked, this, asCommand([this] { BtnYazdirClick(); }));
+    connect(BtnGoster, &QPushButton::clicked, this, command::slot([this] { BtnGosterClick(); }));
+    connect(BtnTarih, &QPushButton::clicked, this, command::slot([this] { BtnTarihClick(); }));
+    connect(BTNEXCEL, &QPushButton::clicked, this, command::slot([this] { ExcelCommand(); }));
+    connect(BtnYazdir, &QPushButton::clicked, this, command::slot([this] { BtnYazdirClick(); }));
     connect(BtnKapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(&GRID->controller(), &grid::GridController::currentChanged, this,
             [this] { showCurrentChange(); });

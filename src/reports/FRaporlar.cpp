@@ -124,12 +124,11 @@ TFRaporlar::TFRaporlar(TDM& dm, QWidget* parent)
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
 
-    using records::asCommand;
     connect(lstRaporlar, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* node) { records::runCommand([this, node] { RunReport(node); }); });
-    connect(btnUygula, &QPushButton::clicked, this, asCommand([this] { ApplyDateFilter(); }));
-    connect(btnTumListe, &QPushButton::clicked, this, asCommand([this] { ShowAllRows(); }));
-    connect(btnExceleAktar, &QPushButton::clicked, this, asCommand([this] { dm_.ExportGridToXls(*cxGrid); }));
+            [this](QTreeWidgetItem* node) { command::run([this, node] { RunReport(node); }); });
+    connect(btnUygula, &QPushButton::clicked, this, command::slot([this] { ApplyDateFilter(); }));
+    connect(btnTumListe, &QPushButton::clicked, this, command::slot([this] { ShowAllRows(); }));
+    connect(btnExceleAktar, &QPushButton::clicked, this, command::slot([this] { dm_.ExportGridToXls(*cxGrid); }));
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(1024, 700);
 }

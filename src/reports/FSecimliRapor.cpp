@@ -100,10 +100,9 @@ QWidget* TFSecimliRapor::buildDayPage() {
     btnListele->setToolTip(DateHint);
     btnYazdir->setEnabled(PrintLayoutAvailable());
 
-    using records::asCommand;
-    connect(btnListele, &QPushButton::clicked, this, asCommand([this] { FiltreleClick(); }));
-    connect(BEXCELKAYDET, &QPushButton::clicked, this, asCommand([this] { GunlukExcelClick(); }));
-    connect(btnYazdir, &QPushButton::clicked, this, asCommand([this] { GunlukYazdirClick(); }));
+    connect(btnListele, &QPushButton::clicked, this, command::slot([this] { FiltreleClick(); }));
+    connect(BEXCELKAYDET, &QPushButton::clicked, this, command::slot([this] { GunlukExcelClick(); }));
+    connect(btnYazdir, &QPushButton::clicked, this, command::slot([this] { GunlukYazdirClick(); }));
 
     auto* top = new QHBoxLayout;
     top->addWidget(DTBas);
@@ -130,10 +129,9 @@ QWidget* TFSecimliRapor::buildLinesPage() {
     AdvGlowButton2->setToolTip(DateHint);
     AdvGlowButton3->setEnabled(PrintLayoutAvailable());
 
-    using records::asCommand;
-    connect(AdvGlowButton2, &QPushButton::clicked, this, asCommand([this] { TumListeClick(); }));
-    connect(AdvGlowButton1, &QPushButton::clicked, this, asCommand([this] { DetayExcelClick(); }));
-    connect(AdvGlowButton3, &QPushButton::clicked, this, asCommand([this] { DetayYazdirClick(); }));
+    connect(AdvGlowButton2, &QPushButton::clicked, this, command::slot([this] { TumListeClick(); }));
+    connect(AdvGlowButton1, &QPushButton::clicked, this, command::slot([this] { DetayExcelClick(); }));
+    connect(AdvGlowButton3, &QPushButton::clicked, this, command::slot([this] { DetayYazdirClick(); }));
 
     auto* top = new QHBoxLayout;
     top->addWidget(AdvGlowButton2);

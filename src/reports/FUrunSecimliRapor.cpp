@@ -92,17 +92,16 @@ TFUrunSecimliRapor::TFUrunSecimliRapor(TDM& dm, QWidget* parent)
         button->setMinimumHeight(70);
     }
 
-    using records::asCommand;
     connect(List_DeptSec, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { DeptClick(item); });
     connect(List_UrunGrupSec, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { GroupClick(item); });
     connect(BtnTarihDeptUrunGoster, &QPushButton::clicked, this,
-            asCommand([this] { ProductAmountReportClick(); }));
-    connect(AdvGlowButton2, &QPushButton::clicked, this, asCommand([this] { ProductQuantityReportClick(); }));
+            command::slot([this] { ProductAmountReportClick(); }));
+    connect(AdvGlowButton2, &QPushButton::clicked, this, command::slot([this] { ProductQuantityReportClick(); }));
     connect(BtnGunlukOdemeRapor, &QPushButton::clicked, this,
-            asCommand([this] { DailyPaymentReportClick(); }));
-    connect(btnYazdir, &QPushButton::clicked, this, asCommand([this] { btnYazdirClick(); }));
+            command::slot([this] { DailyPaymentReportClick(); }));
+    connect(btnYazdir, &QPushButton::clicked, this, command::slot([this] { btnYazdirClick(); }));
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* dates = new QGridLayout;
@@ -136,7 +135,7 @@ void TFUrunSecimliRapor::showEvent(QShowEvent* event) {
     if (shown_)
         return;
     shown_ = true;
-    records::runCommand([this] { FormShow(); });
+    command::run([this] { FormShow(); });
 }
 
 void TFUrunSecimliRapor::FormShow() {

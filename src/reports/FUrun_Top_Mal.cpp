@@ -79,10 +79,9 @@ TFUrun_Top_Mal::TFUrun_Top_Mal(TDM& dm, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(K_, 1);
 
-    using records::asCommand;
-    connect(AdvGlowButton2, &QPushButton::clicked, this, asCommand([this] { ListeleClick(); }));
-    connect(AdvGlowButton3, &QPushButton::clicked, this, asCommand([this] { ExcelClick(); }));
-    connect(Btn_Yazdir, &QPushButton::clicked, this, asCommand([this] { YazdirClick(); }));
+    connect(AdvGlowButton2, &QPushButton::clicked, this, command::slot([this] { ListeleClick(); }));
+    connect(AdvGlowButton3, &QPushButton::clicked, this, command::slot([this] { ExcelClick(); }));
+    connect(Btn_Yazdir, &QPushButton::clicked, this, command::slot([this] { YazdirClick(); }));
     connect(Btn_Kapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(1400, 760);
 }

@@ -98,10 +98,10 @@ TFXRaporSecimli::TFXRaporSecimli(TDM& dm, QWidget* parent)
     layout->addWidget(panel);
     dialogs::screen::fit(*this, {645, 600});
 
-    connect(BtnGoster, &QPushButton::clicked, this, records::asCommand([this] { BtnGosterClick(); }));
+    connect(BtnGoster, &QPushButton::clicked, this, command::slot([this] { BtnGosterClick(); }));
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] { AdvGlowButton1Click(); });
     connect(AdvGlowButton2, &QPushButton::clicked, this, [this] { AdvGlowButton2Click(); });
-    connect(btnYazdir, &QPushButton::clicked, this, records::asCommand([this] { btnYazdirClick(); }));
+    connect(btnYazdir, &QPushButton::clicked, this, command::slot([this] { btnYazdirClick(); }));
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
 }
 
