@@ -206,7 +206,9 @@ void TfMainForm::AddLineToBill(const QString& urunKodu, const QString& urunAdi, 
     }
     std::optional<TBillStep> step;
     command::attempt(
-        [&] { step = satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet); },
+        [&] {
+            step = satis_.AddLine(Bilgiler.KullaniciKodu, {urunKodu, urunAdi, birimFiyat, kdvOran}, adet);
+        },
         [](const QString& message) { TDM::Info(QStringLiteral("Sipariş verilirken hata: ") + message); });
     SatirEklendi = step && showStep(*step, std::nullopt);
 }

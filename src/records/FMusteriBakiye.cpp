@@ -98,7 +98,8 @@ void TFMusteriBakiye::buildMenu() {
     GridMenu->addAction(QStringLiteral("Hareketleri"), this, command::slot([this] { Btn_detayClick(); }));
     GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, command::slot([this] { Btn_YazdirClick(); }))
         ->setEnabled(PrintAvailable());
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, command::slot([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this,
+                        command::slot([this] { ExcelCommand(); }));
 }
 
 void TFMusteriBakiye::Open(TDM& dm, QWidget* parent) {

@@ -150,9 +150,11 @@ void TFMusteriDetay::buildMenu() {
     GridMenu->addAction(QStringLiteral("Seçili Kayıtı Sil"), this, command::slot([this] { DeleteClick(); }));
     GridMenu->addAction(QStringLiteral("Rapor Önizleme"), this, command::slot([this] { PrintCommand(); }))
         ->setEnabled(PrintAvailable());
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, command::slot([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this,
+                        command::slot([this] { ExcelCommand(); }));
     QMenu* helpers = GridMenu->addMenu(QStringLiteral("Yardımcı İşlemler"));
-    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this, command::slot([this] { LockResetCommand(); }));
+    helpers->addAction(QStringLiteral("Kayıt Mod Değiştir"), this,
+                       command::slot([this] { LockResetCommand(); }));
 }
 
 void TFMusteriDetay::OpenCustomer(const QString& kodu, const QString& unvan) {

@@ -131,8 +131,10 @@ TfFisListe::TfFisListe(TDM& dm, QWidget* parent)
     setView(k_, &QAdsFisDegis);
 
     GridMenu->addAction(QStringLiteral("Göster"), this, command::slot([this] { ShowCommand(); }));
-    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this, command::slot([this] { ExcelCommand(); }));
-    GridMenu->addAction(QStringLiteral("Listeyi Kaydet"), this, command::slot([this] { StoreLayoutCommand(); }));
+    GridMenu->addAction(QStringLiteral("Liste > Ecxel Aktar"), this,
+                        command::slot([this] { ExcelCommand(); }));
+    GridMenu->addAction(QStringLiteral("Listeyi Kaydet"), this,
+                        command::slot([this] { StoreLayoutCommand(); }));
     k_->setPopupMenu(GridMenu);
 
     txtIsim->setFont(dialogs::touch::font(12, true));

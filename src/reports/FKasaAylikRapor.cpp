@@ -113,7 +113,8 @@ TFKasaAylikRapor::TFKasaAylikRapor(TDM& dm, QWidget* parent)
     connect(Page3.listele, &QPushButton::clicked, this, command::slot([this] { Listele3(); }));
     for (const Page* page : {&Page1, &Page2, &Page3}) {
         connect(page->excel, &QPushButton::clicked, this, command::slot([this, page] { ExcelClick(*page); }));
-        connect(page->yazdir, &QPushButton::clicked, this, command::slot([this, page] { YazdirClick(*page); }));
+        connect(page->yazdir, &QPushButton::clicked, this,
+                command::slot([this, page] { YazdirClick(*page); }));
         page->yazdir->setEnabled(PrintLayoutAvailable());
         connect(page->kapat, &QPushButton::clicked, this, &QDialog::reject);
     }

@@ -128,7 +128,8 @@ TFRaporlar::TFRaporlar(TDM& dm, QWidget* parent)
             [this](QTreeWidgetItem* node) { command::run([this, node] { RunReport(node); }); });
     connect(btnUygula, &QPushButton::clicked, this, command::slot([this] { ApplyDateFilter(); }));
     connect(btnTumListe, &QPushButton::clicked, this, command::slot([this] { ShowAllRows(); }));
-    connect(btnExceleAktar, &QPushButton::clicked, this, command::slot([this] { dm_.ExportGridToXls(*cxGrid); }));
+    connect(btnExceleAktar, &QPushButton::clicked, this,
+            command::slot([this] { dm_.ExportGridToXls(*cxGrid); }));
     connect(bkapat, &QPushButton::clicked, this, &QDialog::reject);
     resize(1024, 700);
 }

@@ -98,7 +98,8 @@ TFUrunSecimliRapor::TFUrunSecimliRapor(TDM& dm, QWidget* parent)
             [this](QListWidgetItem* item) { GroupClick(item); });
     connect(BtnTarihDeptUrunGoster, &QPushButton::clicked, this,
             command::slot([this] { ProductAmountReportClick(); }));
-    connect(AdvGlowButton2, &QPushButton::clicked, this, command::slot([this] { ProductQuantityReportClick(); }));
+    connect(AdvGlowButton2, &QPushButton::clicked, this,
+            command::slot([this] { ProductQuantityReportClick(); }));
     connect(BtnGunlukOdemeRapor, &QPushButton::clicked, this,
             command::slot([this] { DailyPaymentReportClick(); }));
     connect(btnYazdir, &QPushButton::clicked, this, command::slot([this] { btnYazdirClick(); }));

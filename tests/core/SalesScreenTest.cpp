@@ -377,7 +377,7 @@ TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
         {QString(25, u'9'), ten, false,
          QStringLiteral("Sipariş verilirken hata: Yazılan metin alanına sığmayacak kadar uzun.")},
         // Told before anything is sent, in Turkish; the server would say "numeric field overflow".
-        {QStringLiteral("000101"), huge, false, tooLarge},
+        {QStringLiteral("000101"), huge, false, tooLarge, db::Money::fromInt(20)},
         {QStringLiteral("000101"), ten, false, tooLarge, *db::Money::parse(QStringLiteral("99999999999999"))},
         {QStringLiteral("000101"), huge, false, tooLarge, huge},
         {QStringLiteral("000101"), ten, true, TBillStep::ClosedMessage},
