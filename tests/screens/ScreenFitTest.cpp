@@ -21,6 +21,8 @@
 #include "platform/dialogs/FYaziciSec.h"
 #include "platform/dialogs/InputWindow.h"
 #include "platform/dialogs/MessageWindow.h"
+#include "platform/grid/FooterBar.h"
+#include "platform/grid/GridView.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -66,6 +68,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionHeader>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 #include <type_traits>
@@ -99,6 +102,9 @@ public:
         for (QHeaderView* header : window_.findChildren<QHeaderView*>())
             if (header->isVisible() && header->orientation() == Qt::Horizontal)
                 checkHeader(*header);
+        for (const grid::GridView* grid : window_.findChildren<grid::GridView*>())
+            if (const auto* footer = grid->findChild<grid::FooterBar*>(); footer && footer->isVisible())
+                checkFooter(*grid, *footer);
         return faults_;
     }
 
@@ -183,6 +189,22 @@ private:
                            .arg(name(*header.parentWidget()))
                            .arg(header.length())
                            .arg(header.viewport()->width());
+    }
+
+    // A sum under a column is whole: the footer draws it 6 px inside its cell and cuts it there.
+    void checkFooter(const grid::GridView& grid, const grid::FooterBar& footer) {
+        const QHeaderView& header = *grid.table()->horizontalHeader();
+        const QFontMetrics metrics(footer.font());
+        for (int logical = 0; logical < footer.texts().size(); ++logical) {
+            const QString& text = footer.texts()[logical];
+            if (text.isEmpty() || header.isSectionHidden(logical))
+                continue;
+            if (metrics.horizontalAdvance(text) + 12 > header.sectionSize(logical))
+                faults_ << QStringLiteral("grid %1 cuts the sum \"%2\" under column %3 (%4 px wide)")
+                               .arg(name(grid), text)
+                               .arg(logical)
+                               .arg(header.sectionSize(logical));
+        }
     }
 
     QWidget& window_;

@@ -9,6 +9,13 @@
 
 namespace grid {
 
+namespace {
+
+// The room either side of a text in its cell.
+constexpr int TextMargin = 6;
+
+} // namespace
+
 FooterBar::FooterBar(QTableView& table, QWidget* parent)
     : QWidget(parent)
     , table_(table) {
@@ -24,6 +31,11 @@ void FooterBar::setTexts(const QStringList& texts, const QList<Qt::Alignment>& a
     texts_ = texts;
     alignments_ = alignments;
     update();
+}
+
+int FooterBar::textWidth(int logical) const {
+    const QString text = texts_.value(logical);
+    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 2 * TextMargin;
 }
 
 QSize FooterBar::sizeHint() const {
@@ -43,7 +55,7 @@ void FooterBar::paintEvent(QPaintEvent*) {
             continue;
         const QRect cell(origin + header->sectionViewportPosition(logical), 0, header->sectionSize(logical),
                          height());
-        painter.drawText(cell.adjusted(6, 0, -6, 0),
+        painter.drawText(cell.adjusted(TextMargin, 0, -TextMargin, 0),
                          int(alignments_.value(logical, Qt::AlignLeft) | Qt::AlignVCenter), texts_[logical]);
     }
 }

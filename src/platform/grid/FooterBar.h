@@ -16,6 +16,8 @@ public:
     // Texts and alignments by logical column; an empty text leaves the cell blank.
     void setTexts(const QStringList& texts, const QList<Qt::Alignment>& alignments);
     const QStringList& texts() const { return texts_; }
+    // The width a column needs to show its text whole; 0 without a text.
+    int textWidth(int logical) const;
 
     QSize sizeHint() const override;
 

@@ -371,8 +371,10 @@ QList<std::pair<int, ColumnNeed>> GridView::shownColumnNeeds() const {
         const int logical = header_->logicalIndex(visual);
         if (logical >= columns().size() || header_->isSectionHidden(logical))
             continue;
-        // The header never makes a section narrower than its minimum.
-        const int least = std::max(captionWidth(logical), header_->minimumSectionSize());
+        // The header never makes a section narrower than its minimum; a sum under the column is
+        // never cut, as a cut number reads as a different one.
+        const int footer = footer_->isHidden() ? 0 : footer_->textWidth(logical);
+        const int least = std::max({captionWidth(logical), footer, header_->minimumSectionSize()});
         needs.append({logical, {least, std::max(columns()[logical].width, contentWidth(logical))}});
     }
     return needs;
