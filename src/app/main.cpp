@@ -3,6 +3,7 @@
 #include "core/FOdemeAl.h"
 #include "core/LinePriceChange.h"
 #include "core/MainForm.h"
+#include "core/PaymentLinks.h"
 #include "core/WindowRegistry.h"
 #include "platform/command/Command.h"
 #include "platform/dialogs/ScreenFit.h"
@@ -31,40 +32,33 @@
 
 namespace {
 
-// The record windows live above the core: the core reaches them through these hooks.
-void connectRecordWindows(TDM& dm) {
-    SetLinePriceChange(&TFUrunFiyatDegis::Open);
-    RegisterWindow(QStringLiteral("TFMasaSalonList"),
-                   [](TDM& dm, QWidget* parent) { TFMasaSalonList::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFMusteriBakiye"),
-                   [](TDM& dm, QWidget* parent) { TFMusteriBakiye::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFMusteriListe"),
-                   [](TDM& dm, QWidget* parent) { TFMusteriListe::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFLogListe"),
-                   [](TDM& dm, QWidget* parent) { TFLogListe::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFRaporlar"),
-                   [](TDM& dm, QWidget* parent) { TFRaporlar::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TfUrunKartListe"),
-                   [](TDM& dm, QWidget* parent) { TfUrunKartListe::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFSatistaUrunler"),
-                   [](TDM& dm, QWidget* parent) { TFSatistaUrunler::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFUrun_Top_Mal"),
-                   [](TDM& dm, QWidget* parent) { TFUrun_Top_Mal::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFIadeRap"),
-                   [](TDM& dm, QWidget* parent) { TFIadeRap::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TFSecimliRapor.Departman"), [](TDM& dm, QWidget* parent) {
+// The record and report windows live above the core: the main window's menu opens them by name.
+void registerWindows(TRegisteredWindows& windows) {
+    windows.add(QStringLiteral("TFMasaSalonList"),
+                [](TDM& dm, QWidget* parent) { TFMasaSalonList::Open(dm, parent); });
+    windows.add(QStringLiteral("TFMusteriBakiye"),
+                [](TDM& dm, QWidget* parent) { TFMusteriBakiye::Open(dm, parent); });
+    windows.add(QStringLiteral("TFMusteriListe"),
+                [](TDM& dm, QWidget* parent) { TFMusteriListe::Open(dm, parent); });
+    windows.add(QStringLiteral("TFLogListe"), [](TDM& dm, QWidget* parent) { TFLogListe::Open(dm, parent); });
+    windows.add(QStringLiteral("TFRaporlar"), [](TDM& dm, QWidget* parent) { TFRaporlar::Open(dm, parent); });
+    windows.add(QStringLiteral("TfUrunKartListe"),
+                [](TDM& dm, QWidget* parent) { TfUrunKartListe::Open(dm, parent); });
+    windows.add(QStringLiteral("TFSatistaUrunler"),
+                [](TDM& dm, QWidget* parent) { TFSatistaUrunler::Open(dm, parent); });
+    windows.add(QStringLiteral("TFUrun_Top_Mal"),
+                [](TDM& dm, QWidget* parent) { TFUrun_Top_Mal::Open(dm, parent); });
+    windows.add(QStringLiteral("TFIadeRap"), [](TDM& dm, QWidget* parent) { TFIadeRap::Open(dm, parent); });
+    windows.add(QStringLiteral("TFSecimliRapor.Departman"), [](TDM& dm, QWidget* parent) {
         TFSecimliRapor::Open(dm, TFSecimliRapor::DepartmanGunluk, parent);
     });
-    RegisterWindow(QStringLiteral("TFSecimliRapor.Detay"), [](TDM& dm, QWidget* parent) {
+    windows.add(QStringLiteral("TFSecimliRapor.Detay"), [](TDM& dm, QWidget* parent) {
         TFSecimliRapor::Open(dm, TFSecimliRapor::DetayliSatis, parent);
     });
-    RegisterWindow(QStringLiteral("TFDurum"), [](TDM& dm, QWidget* parent) { TFDurum::Open(dm, parent); });
-    RegisterWindow(QStringLiteral("TfFisListe"), &TfFisListe::Open);
-    RegisterWindow(QStringLiteral("TFKasaAylikRapor"), &TFKasaAylikRapor::Open);
-    RegisterWindow(QStringLiteral("TFUrunSecimliRapor"), &TFUrunSecimliRapor::Open);
-    TFOdemeAl::links.ChooseCustomer = [&dm](TFOdemeAl& window, int adisyonId) {
-        TFMusteriListe::ChooseForPayment(dm, window, adisyonId);
-    };
+    windows.add(QStringLiteral("TFDurum"), [](TDM& dm, QWidget* parent) { TFDurum::Open(dm, parent); });
+    windows.add(QStringLiteral("TfFisListe"), &TfFisListe::Open);
+    windows.add(QStringLiteral("TFKasaAylikRapor"), &TFKasaAylikRapor::Open);
+    windows.add(QStringLiteral("TFUrunSecimliRapor"), &TFUrunSecimliRapor::Open);
 }
 
 } // namespace
@@ -86,10 +80,16 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
 
     TDM dataModule;
-    connectRecordWindows(dataModule);
-    RegisterReportWindows();
-    // The print commands of the core and the record lists reach the print-layout chooser.
-    InstallPrintHooks(dataModule);
+    // The layers above the core, reached through hooks installed for the program's run.
+    TRegisteredWindows windows;
+    registerWindows(windows);
+    RegisterReportWindows(windows);
+    const hooks::Install<TLinePriceChange> priceChange(&TFUrunFiyatDegis::Open);
+    const hooks::Install<TPaymentCustomerChooser> customerChooser(
+        [&dataModule](TFOdemeAl& window, int adisyonId) {
+            TFMusteriListe::ChooseForPayment(dataModule, window, adisyonId);
+        });
+    const TPrintHooks printHooks(dataModule);
     TfMainForm mainForm(dataModule);
     try {
         if (!mainForm.FormShow())

@@ -3,6 +3,7 @@
 #include "DMUnit.h"
 #include "LinePriceChange.h"
 #include "MainFormShared.h"
+#include "PaymentLinks.h"
 #include "PrintHook.h"
 #include "TouchParts.h"
 #include "platform/command/Command.h"
@@ -10,6 +11,7 @@
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/GridView.h"
+#include "platform/hooks/Hooks.h"
 #include "shared/Routines.h"
 
 #include <QAction>
@@ -28,8 +30,6 @@
 #include <QVBoxLayout>
 
 using db::Money;
-
-TFOdemeAl::Links TFOdemeAl::links;
 
 namespace {
 
@@ -464,8 +464,8 @@ void TFOdemeAl::showEvent(QShowEvent* event) {
     if (discounts)
         cmbIndirim->setEditText(bilgiler_.IndirimYuzdesi);
     const bool device = TDM::IniRead(Odeme, QStringLiteral("Pavo Entegrasyonu"), QStringLiteral("0")) != u"0";
-    Btn_Pavo->setVisible(device && bool(links.DevicePayment));
-    Btn_CariSec->setEnabled(bool(links.ChooseCustomer));
+    Btn_Pavo->setVisible(device && hooks::installed<TPaymentDevice>());
+    Btn_CariSec->setEnabled(hooks::installed<TPaymentCustomerChooser>());
     showSwitchCaption();
     QDialog::showEvent(event);
 }
@@ -639,10 +639,11 @@ void TFOdemeAl::PavoClick() {
         TDM::Info(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
         return;
     }
-    if (!links.DevicePayment)
+    const TPaymentDevice::Function pay = hooks::get<TPaymentDevice>();
+    if (!pay)
         return;
     bilgiler_.AdisyonId = AdisyonId;
-    links.DevicePayment(AdisyonId);
+    pay(AdisyonId);
     reject();
 }
 
@@ -662,8 +663,8 @@ void TFOdemeAl::CariSilClick() {
 }
 
 void TFOdemeAl::CariSecClick() {
-    if (links.ChooseCustomer)
-        links.ChooseCustomer(*this, AdisyonId);
+    if (const TPaymentCustomerChooser::Function choose = hooks::get<TPaymentCustomerChooser>())
+        choose(*this, AdisyonId);
 }
 
 void TFOdemeAl::AdisyonYazClick() {
@@ -711,6 +712,6 @@ void TFOdemeAl::YazdiriDuzenleClick() {
 }
 
 void TFOdemeAl::notifyAdDisplay(bool flag) {
-    if (links.NotifyAdDisplay)
-        links.NotifyAdDisplay(flag);
+    if (const TPaymentAdDisplay::Function notify = hooks::get<TPaymentAdDisplay>())
+        notify(flag);
 }

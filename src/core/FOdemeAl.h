@@ -29,20 +29,6 @@ class GridView;
 class TFOdemeAl : public QDialog {
     Q_OBJECT
 public:
-    // What the window needs of the windows around it; the main window and the program set them.
-    struct Links {
-        // TfMainForm.NotifyAdDisplay: the advertising display, told when a discount starts (False)
-        // and ends (True).
-        std::function<void(bool flag)> NotifyAdDisplay;
-        // The device payment of the bill (TPosOdeme::BtnPavoMasaOdemeAlClick), run after the window
-        // made its bill the bill on screen. "POS Ödeme İste " stays hidden without it.
-        std::function<void(int adisyonId)> DevicePayment;
-        // The customer list as the chooser of the window's bill: it writes the customer into the
-        // bill and then calls SetCustomer. "Müşteri Listesi" is disabled without it.
-        std::function<void(TFOdemeAl& window, int adisyonId)> ChooseCustomer;
-    };
-    static Links links;
-
     // The payment kinds, in the order of their buttons, edits and tags.
     enum Kind {
         Nakit = TOdemeKaydi::Nakit,

@@ -1,22 +1,12 @@
 #include "LinePriceChange.h"
 
+#include "platform/hooks/Hooks.h"
+
 #include <stdexcept>
 
-namespace {
-
-TLinePriceChange& installed() {
-    static TLinePriceChange open;
-    return open;
-}
-
-} // namespace
-
-void SetLinePriceChange(TLinePriceChange open) {
-    installed() = std::move(open);
-}
-
 void OpenLinePriceChange(TDM& dm, const TBilgiler& bilgiler, int satirId) {
-    if (!installed())
+    const TLinePriceChange::Function open = hooks::get<TLinePriceChange>();
+    if (!open)
         throw std::logic_error("Fiyat değiştirme penceresi programa bağlanmamış.");
-    installed()(dm, bilgiler, satirId);
+    open(dm, bilgiler, satirId);
 }

@@ -3,9 +3,11 @@
 #include "CommandGuards.h"
 #include "KeepAlive.h"
 #include "MainFormShared.h"
+#include "PaymentLinks.h"
 #include "PosOdeme.h"
 #include "SalesScreen.h"
 #include "SatisVerisi.h"
+#include "platform/hooks/Hooks.h"
 #include "shared/STDTipler.h"
 
 #include <QMainWindow>
@@ -226,8 +228,10 @@ public:
 
 private:
     void buildSalesScreen();
-    // The device run and the payment window's links to this window (MainFormPayment.cpp).
+    // The device run (MainFormPayment.cpp).
     void wirePayment();
+    // The payment window's device payment: its bill becomes the bill on screen first.
+    void DevicePayment(int adisyonId);
     QWidget* buildBillPanel();
     QWidget* buildScalePanel();
     void buildQuickSalePage();
@@ -259,4 +263,7 @@ private:
     bool loadingQuickSales_ = false;
     // The cashier has answered the exit questions: the close that follows asks nothing more.
     bool quitConfirmed_ = false;
+    // The payment window's links to this window, for as long as it lives (MainFormPayment.cpp).
+    hooks::Install<TPaymentAdDisplay> adDisplayLink_{[this](bool flag) { NotifyAdDisplay(flag); }};
+    hooks::Install<TPaymentDevice> devicePaymentLink_{[this](int adisyonId) { DevicePayment(adisyonId); }};
 };

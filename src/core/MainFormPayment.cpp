@@ -9,11 +9,11 @@ void TfMainForm::wirePayment() {
     Pos = new TPosOdeme(dm_, this);
     Pos->RefreshSalesScreen = [this] { RefreshSalesScreen(1); };
     Pos->ShowStatus = [this](const QString& text) { statusBar()->showMessage(text); };
-    TFOdemeAl::links.NotifyAdDisplay = [this](bool flag) { NotifyAdDisplay(flag); };
-    TFOdemeAl::links.DevicePayment = [this](int adisyonId) {
-        Bilgiler.AdisyonId = adisyonId;
-        Pos->BtnPavoMasaOdemeAlClick(adisyonId, Bilgiler);
-    };
+}
+
+void TfMainForm::DevicePayment(int adisyonId) {
+    Bilgiler.AdisyonId = adisyonId;
+    Pos->BtnPavoMasaOdemeAlClick(adisyonId, Bilgiler);
 }
 
 void TfMainForm::BtnPavoMasaOdemeAlClick() {

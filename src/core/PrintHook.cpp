@@ -1,26 +1,16 @@
 #include "PrintHook.h"
 
+#include "platform/hooks/Hooks.h"
+
 #include <stdexcept>
 
-namespace {
-
-TPrintLayout& installed() {
-    static TPrintLayout print;
-    return print;
-}
-
-} // namespace
-
-void SetPrintLayout(TPrintLayout print) {
-    installed() = std::move(print);
-}
-
 bool PrintLayoutAvailable() {
-    return bool(installed());
+    return hooks::installed<TPrintLayout>();
 }
 
 void PrintLayout(const TPrintRequest& request) {
-    if (!installed())
+    const TPrintLayout::Function print = hooks::get<TPrintLayout>();
+    if (!print)
         throw std::logic_error("Çıktı seçimi programa bağlanmamış.");
-    installed()(request);
+    print(request);
 }

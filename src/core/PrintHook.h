@@ -40,11 +40,12 @@ struct TPrintRequest {
 inline const QString BillLayoutReport = QStringLiteral("AdisyonFisi");
 
 // The print-layout chooser belongs to the reports, above this layer, so the program installs it
-// at start; the print commands of the core stay disabled while none is installed. Returns when
-// the chooser has closed.
-using TPrintLayout = std::function<void(const TPrintRequest&)>;
+// for its run (hooks::Install<TPrintLayout>); the print commands of the core stay disabled while
+// none is installed. Returns when the chooser has closed.
+struct TPrintLayout {
+    using Function = std::function<void(const TPrintRequest&)>;
+};
 
-void SetPrintLayout(TPrintLayout print);
 bool PrintLayoutAvailable();
 // Throws std::logic_error when no chooser is installed.
 void PrintLayout(const TPrintRequest& request);

@@ -63,8 +63,6 @@ QLineEdit* codeBox(QWidget* parent) {
 
 } // namespace
 
-std::function<void(const QList<TCardTextLine>&, QWidget*)> TfUrunKartIsl::TextWindow;
-
 TfUrunKartIsl::TfUrunKartIsl(TDM& dm, QWidget* parent)
     : TRecordEditWindow(dm, productDesign(), parent)
     , TXTKODU(new QLineEdit(this))
@@ -225,7 +223,7 @@ TfUrunKartIsl::TfUrunKartIsl(TDM& dm, QWidget* parent)
     connect(TXTGGRUPADI, &QComboBox::activated, this, command(&TfUrunKartIsl::TXTGGRUPADIExit));
     keys().bind(Qt::Key_F10, command(&TfUrunKartIsl::CopyCommand));
     keys().bind(Qt::Key_F12, command(&TfUrunKartIsl::PrintCommand));
-    BtnYazdir->setEnabled(bool(TextWindow));
+    BtnYazdir->setEnabled(hooks::installed<TextWindow>());
     layOut();
 }
 
@@ -432,8 +430,9 @@ bool TfUrunKartIsl::mayPrintShownProduct() {
 }
 
 void TfUrunKartIsl::PrintCommand() {
-    if (mayPrintShownProduct() && TextWindow)
-        TextWindow(data_.CardText(TXTKODU->text()), this);
+    const TextWindow::Function show = hooks::get<TextWindow>();
+    if (mayPrintShownProduct() && show)
+        show(data_.CardText(TXTKODU->text()), this);
 }
 
 void TfUrunKartIsl::LabelCommand() {

@@ -2,6 +2,7 @@
 
 #include "RecordEditWindow.h"
 #include "UrunKartVerisi.h"
+#include "platform/hooks/Hooks.h"
 
 #include <QHash>
 #include <functional>
@@ -34,9 +35,11 @@ public:
     void FillDepotList(const QString& kodu);
     void FillIncomeGroupList(const QString& kodu);
 
-    // The window for the card text; installed at start (the text print window lives with the
-    // reports). While none is installed "F12 Yazdır" is disabled.
-    static std::function<void(const QList<TCardTextLine>&, QWidget* parent)> TextWindow;
+    // The window for the card text, installed by the program (hooks::Install<TextWindow>; the text
+    // print window lives with the reports). While none is installed "F12 Yazdır" is disabled.
+    struct TextWindow {
+        using Function = std::function<void(const QList<TCardTextLine>&, QWidget* parent)>;
+    };
 
     // The commands of the card's own buttons.
     void CopyCommand();

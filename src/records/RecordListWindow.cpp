@@ -10,8 +10,6 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 
-std::function<void(const TRecordListWindow::PrintRequest&)> TRecordListWindow::PrintChooser;
-
 TRecordListWindow::TRecordListWindow(TDM& dm, TListDesign design, QWidget* parent)
     : QDialog(parent)
     , dm_(dm)
@@ -145,9 +143,10 @@ void TRecordListWindow::LockResetCommand() {
 }
 
 void TRecordListWindow::PrintCommand() {
-    if (!PrintChooser || !passes(design_.print))
+    const PrintChooser::Function choose = hooks::get<PrintChooser>();
+    if (!choose || !passes(design_.print))
         return;
-    PrintChooser({design_.reportName, design_.anyModule, *query_, *view_, this});
+    choose({design_.reportName, design_.anyModule, *query_, *view_, this});
 }
 
 void TRecordListWindow::ExcelCommand() {

@@ -4,6 +4,7 @@
 #include "RecordParts.h"
 #include "platform/command/Command.h"
 #include "platform/db/Value.h"
+#include "platform/hooks/Hooks.h"
 
 #include <QDialog>
 #include <functional>
@@ -86,9 +87,12 @@ public:
         const grid::DataView& view;
         QWidget* parent;
     };
-    // The print-layout chooser; while none is installed the print commands stay disabled.
-    static std::function<void(const PrintRequest&)> PrintChooser;
-    static bool PrintAvailable() { return bool(PrintChooser); }
+    // The print-layout chooser, installed by the program (hooks::Install<PrintChooser>); while
+    // none is installed the print commands stay disabled.
+    struct PrintChooser {
+        using Function = std::function<void(const PrintRequest&)>;
+    };
+    static bool PrintAvailable() { return hooks::installed<PrintChooser>(); }
 
     // The current row's ID as text; empty when the list stands on no row.
     QString CurrentId() const;

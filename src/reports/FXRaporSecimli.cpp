@@ -7,6 +7,7 @@
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
+#include "platform/hooks/Hooks.h"
 #include "records/RecordParts.h"
 #include "shared/STDTipler.h"
 
@@ -19,9 +20,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-std::function<bool()> TFXRaporSecimli::ShiftHeld = [] {
+bool TFXRaporSecimli::ShiftHeld() {
+    if (const ShiftKey::Function held = hooks::get<ShiftKey>())
+        return held();
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-};
+}
 
 TFXRaporSecimli::TFXRaporSecimli(TDM& dm, QWidget* parent)
     : QDialog(parent)

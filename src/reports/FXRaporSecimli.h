@@ -26,8 +26,12 @@ public:
     // modally and frees it.
     static void Open(TDM& dm, const TBilgiler& bilgiler, QWidget* parent = nullptr);
 
-    // Whether Shift is held down at this moment; tests replace it.
-    static std::function<bool()> ShiftHeld;
+    // Whether Shift is held down at this moment: the keyboard's state unless a test installs its
+    // own (hooks::Install<ShiftKey>).
+    struct ShiftKey {
+        using Function = std::function<bool()>;
+    };
+    static bool ShiftHeld();
 
     // Today in both pickers, the department copied, the text emptied, the boxes at their defaults.
     void FormShow(const QString& departmanKodu);

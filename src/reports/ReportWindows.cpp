@@ -4,9 +4,9 @@
 #include "core/MainForm.h"
 #include "core/WindowRegistry.h"
 
-void RegisterReportWindows() {
+void RegisterReportWindows(TRegisteredWindows& windows) {
     // The X report reports the department of the bill on the main window's screen.
-    RegisterWindow(QStringLiteral("TFXRaporSecimli"), [](TDM& dm, QWidget* parent) {
+    windows.add(QStringLiteral("TFXRaporSecimli"), [](TDM& dm, QWidget* parent) {
         if (auto* mainForm = qobject_cast<TfMainForm*>(parent))
             TFXRaporSecimli::Open(dm, mainForm->Bilgiler, parent);
     });

@@ -1,4 +1,7 @@
 #pragma once
 
-// Registers the report windows that the main window's menu opens by name.
-void RegisterReportWindows();
+class TRegisteredWindows;
+
+// Registers the report windows that the main window's menu opens by name, for as long as windows
+// lives.
+void RegisterReportWindows(TRegisteredWindows& windows);

@@ -47,7 +47,7 @@ TEST_F(Discount, RateAndAmountDiscountsWithinTheirLimits) {
          "0|0|200|0/0,0/0"},
     };
     int notified = 0;
-    TFOdemeAl::links.NotifyAdDisplay = [&notified](bool flag) { notified += flag ? 1 : 100; };
+    const hooks::Install<TPaymentAdDisplay> adDisplay([&notified](bool flag) { notified += flag ? 1 : 100; });
     for (const auto& c : cases) {
         screen.Bilgiler.IndirimKurali = QString::fromLatin1(c.rule);
         const int id = newBill({{"U1", "1", "100"}, {"U2", "2", "50"}});

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/FOdemeAl.h"
+#include "core/PaymentLinks.h"
+#include "platform/hooks/Hooks.h"
 #include "support/BillFixture.h"
 
 #include <QLineEdit>
@@ -22,8 +24,6 @@ protected:
         dm.SetSetting(QStringLiteral("Odeme Islem"),
                       QStringLiteral("Hizli mod Odeme alirken uretim fisi gonder"), QStringLiteral("0"));
     }
-
-    void TearDown() override { TFOdemeAl::links = {}; }
 
     // The window as the main window fills it, not shown.
     std::unique_ptr<TFOdemeAl> open(int adisyonId) {

@@ -272,10 +272,10 @@ TEST_F(Payment, TheSettingsShownWithTheWindowAndTheDevicePayment) {
     dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET INDORAN = 5 WHERE ID = :ID"), {id});
     int devicePayments = 0;
     int devicePaid = 0;
-    TFOdemeAl::links.DevicePayment = [&](int adisyonId) {
+    const hooks::Install<TPaymentDevice> device([&](int adisyonId) {
         ++devicePayments;
         devicePaid = adisyonId;
-    };
+    });
     for (const char* on : {"0", "1"}) {
         TDM::IniWrite(QStringLiteral("Odeme"), QStringLiteral("Indirim Goster"), QString::fromLatin1(on));
         TDM::IniWrite(QStringLiteral("Odeme"), QStringLiteral("Pavo Entegrasyonu"), QString::fromLatin1(on));

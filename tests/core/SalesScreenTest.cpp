@@ -3,6 +3,7 @@
 #include "core/LinePriceChange.h"
 #include "core/PosOdeme.h"
 #include "core/ReklamEkrani.h"
+#include "platform/hooks/Hooks.h"
 #include "support/FakeKartelon.h"
 #include "support/LocalHttpListener.h"
 
@@ -406,7 +407,7 @@ TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
         touch(QString::fromLatin1(kodu));
     }
     QList<int> opened;
-    SetLinePriceChange([&](TDM& data, const TBilgiler&, int satirId) {
+    const hooks::Install<TLinePriceChange> priceChange([&](TDM& data, const TBilgiler&, int satirId) {
         opened << satirId;
         data.ChangeLinePrice(satirId, db::Money::fromInt(7), QStringLiteral("2"));
     });
@@ -416,7 +417,6 @@ TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
     EXPECT_EQ(opened, QList<int>{line});
     EXPECT_EQ(form->TXTSatisTutar->text(), QStringLiteral("34,00"));
     EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1);
-    SetLinePriceChange(nullptr);
 }
 
 TEST_F(SalesScreen, PriceChangeNeedsTheCashRight) {

@@ -367,9 +367,10 @@ TEST_F(Account, TheStatementOpensForTheCustomerUnderTheCursor) {
     addMovement(QStringLiteral("YOK"), QStringLiteral("2025-03-02"), QStringLiteral("3"),
                 QStringLiteral("0"));
     QStringList printed;
-    TRecordListWindow::PrintChooser = [&](const TRecordListWindow::PrintRequest& request) {
-        printed << request.reportName + u'/' + QString::number(request.view.recordCount());
-    };
+    const hooks::Install<TRecordListWindow::PrintChooser> chooser(
+        [&](const TRecordListWindow::PrintRequest& request) {
+            printed << request.reportName + u'/' + QString::number(request.view.recordCount());
+        });
     TFMusteriBakiye window(dm);
     window.LoadBalances();
     ASSERT_EQ(window.QMusBakiye.recordCount(), 2);
@@ -391,7 +392,6 @@ TEST_F(Account, TheStatementOpensForTheCustomerUnderTheCursor) {
     window.Btn_Yazdir->click();
     EXPECT_EQ(script.texts(), QStringList(QStringLiteral("TFMusteriDetay")));
     EXPECT_EQ(printed, QStringList(QStringLiteral("Müşteri Bakiye Listesi/2")));
-    TRecordListWindow::PrintChooser = nullptr;
 }
 
 TEST_F(Account, AnEmptyBalanceListRefusesWithItsMessage) {

@@ -198,7 +198,7 @@ TEST_F(PriceChange, TheButtonsAndTheKeypadFillThePriceBox) {
 }
 
 TEST_F(PriceChange, ThePaymentWindowOpensItForTheFocusedLineAndReloads) {
-    SetLinePriceChange(&TFUrunFiyatDegis::Open);
+    const hooks::Install<TLinePriceChange> priceChange(&TFUrunFiyatDegis::Open);
     addProduct("U1", "Simit", "100");
     addProduct("U2", "Çay", "50");
     const int id = newBill({{"U1", "1", "100"}, {"U2", "1", "50"}});
@@ -230,5 +230,4 @@ TEST_F(PriceChange, ThePaymentWindowOpensItForTheFocusedLineAndReloads) {
     script.expectInfo();
     payment->Btn_FiyatYaz->click();
     EXPECT_EQ(script.texts().last(), html(QStringLiteral("Kasa yetkiniz bulunmamaktadir.")));
-    SetLinePriceChange(nullptr);
 }

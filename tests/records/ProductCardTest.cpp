@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTest>
 
 using dialogs::ScriptedDialogs;
@@ -302,8 +301,7 @@ TEST_F(ProductCard, TheCardTextListsTheProductAndItsFeatures) {
         QStringLiteral("INSERT INTO UOZELLIK (URUNKODU, ACIKLAMA, EKFIYAT) VALUES ('P1', 'Limonlu', 2.5), "
                        "('P1', 'Büyük Bardak', 1234)"));
     QList<TCardTextLine> printed;
-    const QScopedValueRollback<decltype(TfUrunKartIsl::TextWindow)> window(
-        TfUrunKartIsl::TextWindow,
+    const hooks::Install<TfUrunKartIsl::TextWindow> window(
         [&printed](const QList<TCardTextLine>& lines, QWidget*) { printed = lines; });
     const auto card = shown(id);
     card->PrintCommand();

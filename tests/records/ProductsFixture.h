@@ -14,14 +14,6 @@ protected:
         admin.execScript(QStringLiteral("DELETE FROM A_AdsSatir; DELETE FROM URUNHAR; DELETE FROM RECETE; "
                                         "DELETE FROM UOZELLIK; DELETE FROM UGRUPOZELLIK; DELETE FROM URUN; "
                                         "DELETE FROM UGRUP;"));
-        TRecordListWindow::PrintChooser = [this](const TRecordListWindow::PrintRequest& request) {
-            printed << request.reportName + u'/' + QString::number(request.query.recordCount());
-        };
-    }
-
-    void TearDown() override {
-        TRecordListWindow::PrintChooser = nullptr;
-        RecordsFixture::TearDown();
     }
 
     int addGroup(const QString& kodu, const QString& adi, int modu = 0) {
@@ -61,4 +53,9 @@ protected:
     }
 
     QStringList printed;
+
+    const hooks::Install<TRecordListWindow::PrintChooser> chooser_{
+        [this](const TRecordListWindow::PrintRequest& request) {
+            printed << request.reportName + u'/' + QString::number(request.query.recordCount());
+        }};
 };

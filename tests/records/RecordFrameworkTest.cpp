@@ -678,9 +678,10 @@ TEST_F(RecordFramework, PrintWaitsForTheLayoutChooser) {
         list.PrintCommand();
     }
     QStringList asked;
-    TRecordListWindow::PrintChooser = [&](const TRecordListWindow::PrintRequest& request) {
-        asked << request.reportName + u'/' + QString::number(request.query.recordCount());
-    };
+    const hooks::Install<TRecordListWindow::PrintChooser> chooser(
+        [&](const TRecordListWindow::PrintRequest& request) {
+            asked << request.reportName + u'/' + QString::number(request.query.recordCount());
+        });
     list.PrintCommand();
     dm.UserCode = QStringLiteral("2");
     {
@@ -689,6 +690,5 @@ TEST_F(RecordFramework, PrintWaitsForTheLayoutChooser) {
         list.PrintCommand();
         EXPECT_EQ(script.texts(), QStringList(NoRight));
     }
-    TRecordListWindow::PrintChooser = nullptr;
     EXPECT_EQ(asked, QStringList(QStringLiteral("TestListesi/1")));
 }

@@ -32,13 +32,6 @@ protected:
         RecordsFixture::SetUp();
         admin.execScript(QStringLiteral("DELETE FROM RAPOR; DELETE FROM A_AdsSatir; DELETE FROM URUN;"));
         QDir(ini::homePath(QStringLiteral("rapor"))).removeRecursively();
-        InstallPrintHooks(dm);
-    }
-
-    void TearDown() override {
-        TRecordListWindow::PrintChooser = nullptr;
-        TfUrunKartIsl::TextWindow = nullptr;
-        SetPrintLayout(nullptr);
     }
 
     void addLayout(int id, const QString& name, const QString& caption, int sira = 1, int aktif = 1,
@@ -75,4 +68,6 @@ protected:
             ->value(0, 0)
             .toInt();
     }
+
+    const TPrintHooks printHooks{dm};
 };

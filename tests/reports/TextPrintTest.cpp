@@ -49,9 +49,9 @@ TEST(TextPrint, StyledLinesShowInTheirStylesAndPrintAsPlainLines) {
 
 TEST(TextPrint, TheProductCardTextOpensAWindowWithoutWaiting) {
     TDM dm;
-    InstallPrintHooks(dm);
+    const TPrintHooks printHooks(dm);
     QWidget card;
-    TfUrunKartIsl::TextWindow(
+    hooks::get<TfUrunKartIsl::TextWindow>()(
         {{QStringLiteral("--- Ürün Kartı ---"), true}, {QStringLiteral("Ürün Kodu: P1")}}, &card);
     // A child of the card, so that it takes input while the card is shown modally.
     auto* window = card.findChild<TFDarYazdir*>();
@@ -65,7 +65,4 @@ TEST(TextPrint, TheProductCardTextOpensAWindowWithoutWaiting) {
     };
     EXPECT_EQ(weight(0), QFont::Bold);
     EXPECT_EQ(weight(1), QFont::Normal);
-    TfUrunKartIsl::TextWindow = nullptr;
-    TRecordListWindow::PrintChooser = nullptr;
-    SetPrintLayout(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "XReportFixture.h"
 #include "core/MainForm.h"
 #include "reports/FXRaporSecimli.h"
+#include "core/WindowRegistry.h"
 #include "reports/ReportWindows.h"
 
 #include <QCheckBox>
@@ -18,15 +19,7 @@ class XReportWindow : public XReportFixture {
 protected:
     void SetUp() override {
         XReportFixture::SetUp();
-        TFXRaporSecimli::ShiftHeld = [this] {
-            ++shiftReads;
-            return shiftHeld;
-        };
         window.FormShow(QStringLiteral("22"));
-    }
-    void TearDown() override {
-        TFXRaporSecimli::ShiftHeld = [] { return false; };
-        XReportFixture::TearDown();
     }
 
     QStringList report() const { return RichLines(window.MX1); }
@@ -68,6 +61,10 @@ protected:
     TFXRaporSecimli window{dm};
     bool shiftHeld = false;
     int shiftReads = 0;
+    const hooks::Install<TFXRaporSecimli::ShiftKey> shiftKey_{[this] {
+        ++shiftReads;
+        return shiftHeld;
+    }};
 };
 
 TEST_F(XReportWindow, OpensOnTodayWithTheDefaultSections) {
@@ -240,7 +237,8 @@ TEST_F(XReportWindow, PrintsThePlainLinesOnAChosenPrinter) {
 }
 
 TEST_F(XReportWindow, MainMenuOpensItForTheDepartmentOnScreen) {
-    RegisterReportWindows();
+    TRegisteredWindows windows;
+    RegisterReportWindows(windows);
     TfMainForm form(dm);
     form.Bilgiler.KasaYetkisi = true;
     form.Bilgiler.DepartmanKodu = QStringLiteral("22");

@@ -260,11 +260,6 @@ public:
         bilgiler.AdisyonId = billId;
     }
 
-    void TearDown() override {
-        TFOdemeAl::links = {};
-        ReportsFixture::TearDown();
-    }
-
     // Shows the window as the program would and records where it does not fit.
     void check(QWidget& window) {
         window.show();
