@@ -52,12 +52,14 @@ std::optional<QDate> isoDate(const char* text, int length) {
     return QDate(y, m, d);
 }
 
-std::optional<QDateTime> isoDateTime(const char* text, int length) {
+// The day and the milliseconds into it of "2024-03-05 14:30:00.123456"; nothing for another shape
+// or a time of day that does not exist.
+std::optional<std::pair<QDate, int>> isoMoment(const char* text, int length) {
     if (length < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     const std::optional<QDate> date = isoDate(text, length);
     const int h = digitsAt(text, 11, 2), m = digitsAt(text, 14, 2), s = digitsAt(text, 17, 2);
-    if (!date || h < 0 || m < 0 || s < 0)
+    if (!date || h < 0 || m < 0 || s < 0 || h > 23 || m > 59 || s > 59)
         return std::nullopt;
     // Milliseconds: the first three digits of the fraction, as before.
     int ms = 0;
@@ -69,7 +71,14 @@ std::optional<QDateTime> isoDateTime(const char* text, int length) {
     }
     if (i != length)
         return std::nullopt;
-    return QDateTime(*date, QTime(h, m, s, ms));
+    return std::pair(*date, ((h * 60 + m) * 60 + s) * 1000 + ms);
+}
+
+std::optional<QDateTime> isoDateTime(const char* text, int length) {
+    const auto moment = isoMoment(text, length);
+    if (!moment)
+        return std::nullopt;
+    return QDateTime(moment->first, QTime::fromMSecsSinceStartOfDay(moment->second));
 }
 
 Value typedValue(const char* text, int length, unsigned type) {
@@ -118,6 +127,48 @@ Value typedValue(const char* text, int length, unsigned type) {
     }
     default:
         return Value(s);
+    }
+}
+
+// Appends one non-Null cell to its column in the column's compact form, without a Value in
+// between; false when the text takes the general reading (typedValue).
+bool appendCompact(ColumnValues& column, unsigned type, const char* text, int length) {
+    switch (type) {
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid: {
+        int64_t n = 0;
+        std::from_chars(text, text + length, n);
+        column.appendInt(n);
+        return true;
+    }
+    case NumericOid:
+        if (const auto m = Money::parseLatin1(QLatin1String(text, length))) {
+            column.appendMoney(*m);
+            return true;
+        }
+        return false;
+    case BoolOid:
+        column.appendBool(length == 1 && text[0] == 't');
+        return true;
+    case DateOid:
+        if (const auto date = length == 10 ? isoDate(text, length) : std::nullopt; date && date->isValid()) {
+            column.appendDate(*date);
+            return true;
+        }
+        return false;
+    case TimestampOid:
+        if (const auto moment = isoMoment(text, length); moment && moment->first.isValid()) {
+            column.appendDateTime(moment->first, moment->second);
+            return true;
+        }
+        return false;
+    default:
+        if (kindOfType(type) != Value::Kind::Text)
+            return false;
+        column.appendText(text, length);
+        return true;
     }
 }
 
@@ -170,6 +221,35 @@ unsigned Result::columnType(int column) const {
 }
 int Result::affectedRows() const {
     return QByteArray(PQcmdTuples(res_)).toInt();
+}
+
+RowStore Result::rows() const {
+    const int rows = rowCount();
+    QList<Value::Kind> kinds;
+    std::vector<unsigned> types;
+    for (int c = 0; c < columnCount(); ++c) {
+        types.push_back(columnType(c));
+        kinds.append(kindOfType(types.back()));
+    }
+    RowStore store(kinds);
+    for (int c = 0; c < columnCount(); ++c)
+        store.column(c).reserve(rows);
+    // Row by row, as libpq keeps them: each column's block grows at its end.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            ColumnValues& column = store.column(c);
+            if (PQgetisnull(res_, r, c)) {
+                column.appendNull();
+                continue;
+            }
+            const char* text = PQgetvalue(res_, r, c);
+            const int length = PQgetlength(res_, r, c);
+            if (!appendCompact(column, types[size_t(c)], text, length))
+                column.append(typedValue(text, length, types[size_t(c)]));
+        }
+    }
+    store.added(rows);
+    return store;
 }
 
 Value Result::value(int row, int column) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColumnLimit.h"
+#include "RowStore.h"
 #include "Value.h"
 
 #include <QHash>
@@ -32,6 +33,8 @@ public:
     QString columnName(int column) const;
     unsigned columnType(int column) const;
     Value value(int row, int column) const;
+    // Every row, in the columns' compact forms.
+    RowStore rows() const;
     int affectedRows() const;
 
 private:

@@ -26,7 +26,7 @@ void DataSet::close() {
         return;
     state_ = State::Inactive;
     columns_.clear();
-    rows_.clear();
+    rows_ = {};
     visible_.clear();
     cursor_ = 0;
     emit reset();
@@ -38,7 +38,17 @@ void DataSet::requery() {
     fetch();
 }
 
-void DataSet::load(QList<Column> columns, QList<Row> rows) {
+void DataSet::load(QList<Column> columns, const QList<Row>& rows) {
+    QList<Value::Kind> kinds;
+    for (const Column& column : columns)
+        kinds.append(kindOfType(column.type));
+    RowStore store(kinds);
+    for (const Row& row : rows)
+        store.append(row);
+    load(std::move(columns), std::move(store));
+}
+
+void DataSet::load(QList<Column> columns, RowStore rows) {
     columns_ = std::move(columns);
     rows_ = std::move(rows);
     state_ = State::Browse;
@@ -97,7 +107,7 @@ Value DataSet::value(int column) const {
     if (state_ == State::Edit || state_ == State::Insert)
         return editBuffer_[column];
     const int row = currentRow();
-    return row < 0 ? Value() : rows_[row][column];
+    return row < 0 ? Value() : rows_.value(row, column);
 }
 
 Value DataSet::value(const QString& field) const {
@@ -109,10 +119,10 @@ bool DataSet::locate(const QStringList& fields, const Values& values) {
     for (const QString& f : fields)
         indexes.append(requireField(f));
     for (int pos = 0; pos < recordCount(); ++pos) {
-        const Row& row = rows_[visible_[pos]];
+        const int row = visible_[pos];
         bool match = true;
         for (int i = 0; i < indexes.size() && match; ++i)
-            match = row[indexes[i]] == values.value(i);
+            match = rows_.value(row, indexes[i]) == values.value(i);
         if (match) {
             setCursor(pos);
             return true;
@@ -132,7 +142,7 @@ void DataSet::setFilter(RowFilter filter) {
 
 void DataSet::applyFilter() {
     visible_.clear();
-    for (int i = 0; i < rows_.size(); ++i)
+    for (int i = 0; i < rows_.rowCount(); ++i)
         if (!filter_ || filter_(*this, i))
             visible_.append(i);
 }
@@ -155,7 +165,7 @@ void DataSet::edit() {
         return;
     if (currentRow() < 0)
         throw DbError(QStringLiteral("55000"), QStringLiteral("Düzenlenecek kayıt yok."));
-    editBuffer_ = rows_[currentRow()];
+    editBuffer_ = rows_.row(currentRow());
     changed_ = QList<bool>(columns_.size(), false);
     state_ = State::Edit;
 }
@@ -205,7 +215,7 @@ void DataSet::post() {
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
             sets.append(names[i] + QStringLiteral(" = ") + placeholders[i]);
-        params.append(rows_[currentRow()][key]);
+        params.append(rows_.value(currentRow(), key));
         res = conn_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = $%4 RETURNING *")
                              .arg(updateTable_, sets.join(u", "), quoted(columns_[key].name))
                              .arg(params.size()),
@@ -223,13 +233,13 @@ void DataSet::post() {
     }
     if (state_ == State::Insert) {
         rows_.append(stored);
-        visible_.append(int(rows_.size()) - 1);
+        visible_.append(rows_.rowCount() - 1);
         state_ = State::Browse;
         emit reset();
         setCursor(recordCount() - 1);
     } else {
         const int row = currentRow();
-        rows_[row] = stored;
+        rows_.set(row, stored);
         state_ = State::Browse;
         emit rowChanged(row);
     }
@@ -248,8 +258,8 @@ void DataSet::remove() {
         return;
     const int key = requireField(keyField_);
     conn_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = $1").arg(updateTable_, quoted(columns_[key].name)),
-               {rows_[row][key]});
-    rows_.removeAt(row);
+               {rows_.value(row, key)});
+    rows_.remove(row);
     const int position = cursor_;
     applyFilter();
     emit reset();

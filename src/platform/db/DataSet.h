@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowStore.h"
 #include "Value.h"
 
 #include <QObject>
@@ -15,8 +16,6 @@ struct Column {
     QString name;
     unsigned type = 0;
 };
-
-using Row = QList<Value>;
 
 // Rows held in memory with a cursor, fields found by name (case-insensitive) or index, an
 // optional client-side filter, and editing by key. A Query fills it from a statement.
@@ -40,8 +39,11 @@ public:
     const QList<Column>& columns() const { return columns_; }
     int fieldIndex(const QString& name) const; // -1 when absent
     bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
-    int rawRowCount() const { return int(rows_.size()); }
-    const Value& rawValue(int row, int column) const { return rows_[row][column]; }
+    int rawRowCount() const { return rows_.rowCount(); }
+    Value rawValue(int row, int column) const { return rows_.value(row, column); }
+    // The UTF-8 bytes of a text field as held, without making a QString: for going over many rows
+    // (a filter, a sort). Nothing for Null or a field that does not hold plain texts.
+    std::optional<QByteArrayView> rawText(int row, int column) const { return rows_.text(row, column); }
 
     // Navigation over the rows that pass the filter.
     int recordCount() const { return int(visible_.size()); }
@@ -92,7 +94,8 @@ signals:
     void rowChanged(int rawRow);
 
 protected:
-    void load(QList<Column> columns, QList<Row> rows);
+    void load(QList<Column> columns, const QList<Row>& rows);
+    void load(QList<Column> columns, RowStore rows);
     virtual void fetch() = 0;
 
 private:
@@ -104,7 +107,7 @@ private:
     Connection& conn_;
     State state_ = State::Inactive;
     QList<Column> columns_;
-    QList<Row> rows_;
+    RowStore rows_;
     QList<int> visible_;
     int cursor_ = 0;
     RowFilter filter_;

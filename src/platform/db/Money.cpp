@@ -62,7 +62,11 @@ std::optional<Money> Money::parse(const QString& text) {
 }
 
 std::optional<Money> Money::parseLatin1(QLatin1String text) {
-    return parseText(text.trimmed());
+    // The server's texts have no blanks around them: trimming is left to the rare text that has.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (!text.isEmpty() && (blank(text.front().toLatin1()) || blank(text.back().toLatin1())))
+        return parseText(text.trimmed());
+    return parseText(text);
 }
 
 template <typename Text> std::optional<Money> Money::parseText(Text t) {

@@ -136,16 +136,7 @@ void Query::fetch() {
     QList<Column> columns;
     for (int c = 0; c < res->columnCount(); ++c)
         columns.append({res->columnName(c), res->columnType(c)});
-    QList<Row> rows;
-    rows.reserve(res->rowCount());
-    for (int r = 0; r < res->rowCount(); ++r) {
-        Row row;
-        row.reserve(columns.size());
-        for (int c = 0; c < columns.size(); ++c)
-            row.append(res->value(r, c));
-        rows.append(std::move(row));
-    }
-    load(std::move(columns), std::move(rows));
+    load(std::move(columns), res->rows());
 }
 
 int Query::execute() {

@@ -125,8 +125,11 @@ FilterMatcher::FilterMatcher(const Filter& filter, const db::DataSet& dataSet)
         QList<Test> tests;
         for (const Condition& c : g) {
             const bool like = c.op == Op::Like || c.op == Op::NotLike;
-            tests.append({dataSet.fieldIndex(c.field), c.op, c.value,
-                          like ? likePattern(c.value.toString()) : QRegularExpression()});
+            tests.append({dataSet.fieldIndex(c.field),
+                          c.op,
+                          c.value,
+                          like ? likePattern(c.value.toString()) : QRegularExpression(),
+                          {}});
         }
         groups_.append(tests);
     }
@@ -139,7 +142,20 @@ bool FilterMatcher::matches(int rawRow) const {
 }
 
 bool FilterMatcher::holds(const Test& test, int rawRow) const {
-    const db::Value value = test.field >= 0 ? dataSet_.rawValue(rawRow, test.field) : db::Value();
+    if (test.field < 0)
+        return holds(test, db::Value());
+    const auto text = dataSet_.rawText(rawRow, test.field);
+    if (!text)
+        return holds(test, dataSet_.rawValue(rawRow, test.field));
+    const std::string_view bytes(text->data(), size_t(text->size()));
+    if (const auto known = test.byText.find(bytes); known != test.byText.end())
+        return known->second;
+    const bool result = holds(test, db::Value(QString::fromUtf8(text->data(), text->size())));
+    test.byText.emplace(bytes, result);
+    return result;
+}
+
+bool FilterMatcher::holds(const Test& test, const db::Value& value) const {
     switch (test.op) {
     case Op::IsNull:
         return value.isNull();

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace grid {
 
@@ -62,20 +65,29 @@ private:
     QList<Group> groups_;
 };
 
-// A filter bound to the fields of one dataset, to test its raw rows quickly.
+// A filter bound to the fields of one dataset, to test its raw rows quickly: a condition on a text
+// is tested once for each distinct text (a million lines hold a few thousand product names).
 class FilterMatcher {
 public:
     FilterMatcher(const Filter& filter, const db::DataSet& dataSet);
     bool matches(int rawRow) const;
 
 private:
+    // Lets a std::string key be found by the bytes a dataset holds, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     struct Test {
         int field;
         Condition::Op op;
         db::Value value;
         QRegularExpression pattern;
+        // What the test gave for each text so far; it depends on nothing but the text.
+        mutable std::unordered_map<std::string, bool, TextHash, std::equal_to<>> byText{};
     };
     bool holds(const Test& test, int rawRow) const;
+    bool holds(const Test& test, const db::Value& value) const;
 
     const db::DataSet& dataSet_;
     QList<QList<Test>> groups_;

@@ -55,25 +55,21 @@ void GridController::rebuild() {
     rawToView_.clear();
     rawToPosition_.clear();
     if (dataSet_ && dataSet_->isOpen()) {
+        rawToPosition_.fill(-1, dataSet_->rawRowCount());
+        rawToView_.fill(-1, dataSet_->rawRowCount());
+        rows_.reserve(dataSet_->recordCount());
         const bool filtering = filterActive_ && !filter_.isEmpty();
         const FilterMatcher matcher(filtering ? filter_ : Filter(), *dataSet_);
         for (int pos = 0; pos < dataSet_->recordCount(); ++pos) {
             const int raw = dataSet_->rawRowOf(pos);
-            rawToPosition_.insert(raw, pos);
+            rawToPosition_[raw] = pos;
             if (!filtering || matcher.matches(raw))
                 rows_.append(raw);
         }
-        const int sortIndex = fieldIndex(sortField_);
-        if (sortIndex >= 0) {
-            const bool descending = sortOrder_ == Qt::DescendingOrder;
-            std::stable_sort(rows_.begin(), rows_.end(), [&](int a, int b) {
-                const db::Value& va = dataSet_->rawValue(a, sortIndex);
-                const db::Value& vb = dataSet_->rawValue(b, sortIndex);
-                return descending ? sortsBefore(vb, va) : sortsBefore(va, vb);
-            });
-        }
+        if (const int sortIndex = fieldIndex(sortField_); sortIndex >= 0)
+            sortRows(rows_, *dataSet_, sortIndex, sortOrder_ == Qt::DescendingOrder);
         for (int i = 0; i < rows_.size(); ++i)
-            rawToView_.insert(rows_[i], i);
+            rawToView_[rows_[i]] = i;
     }
     current_ = dataSet_ ? viewRowOf(dataSet_->currentRow()) : -1;
     emit rowsReset();
@@ -119,7 +115,7 @@ void GridController::setCurrentRow(int viewRow) {
 }
 
 void GridController::moveDataSetTo(int viewRow) {
-    dataSet_->setRecNo(rawToPosition_.value(rows_[viewRow]));
+    dataSet_->setRecNo(rawToPosition_.value(rows_[viewRow], 0));
     onDataSetCurrentChanged();
 }
 
@@ -155,7 +151,7 @@ void GridController::setValue(int viewRow, const QString& field, const db::Value
     // Moving the row lets the view commit an editor open on the previous row, which moves the
     // dataset there; come back before editing.
     if (dataSet_->currentRow() != raw)
-        dataSet_->setRecNo(rawToPosition_.value(raw));
+        dataSet_->setRecNo(rawToPosition_.value(raw, 0));
     try {
         dataSet_->edit();
         dataSet_->setValue(field, value);

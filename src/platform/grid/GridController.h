@@ -73,8 +73,9 @@ private:
 
     QPointer<db::DataSet> dataSet_;
     QList<int> rows_;
-    QHash<int, int> rawToView_;
-    QHash<int, int> rawToPosition_;
+    // Indexed by raw row: a list of a million rows is rebuilt on every keystroke of the filter row.
+    QList<int> rawToView_;
+    QList<int> rawToPosition_;
     Filter filter_;
     bool filterActive_ = true;
     QString sortField_;

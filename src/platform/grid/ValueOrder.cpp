@@ -4,6 +4,11 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace grid {
 
@@ -49,6 +54,79 @@ std::optional<db::Value> asKindOf(const db::Value& text, Kind kind) {
     return std::nullopt;
 }
 
+// A number that tells a value apart from every other value of its kind; nothing for texts and
+// bytes, which are told apart by their bytes.
+std::optional<int64_t> identity(const db::Value& value) {
+    switch (value.kind()) {
+    case Kind::Int:
+        return value.toInt64();
+    case Kind::Money:
+        return value.toMoney().units();
+    case Kind::Double:
+        return std::bit_cast<int64_t>(value.toDouble());
+    case Kind::Bool:
+        return value.toBool() ? 1 : 0;
+    case Kind::Date:
+        return value.toDate().toJulianDay();
+    case Kind::Time:
+        return value.toTime().msecsSinceStartOfDay();
+    case Kind::DateTime:
+        return value.toDateTime().toMSecsSinceEpoch();
+    default:
+        return std::nullopt;
+    }
+}
+
+struct KindNumberHash {
+    size_t operator()(const std::pair<int, int64_t>& key) const {
+        return std::hash<int64_t>()(key.second) ^ (size_t(key.first) << 1);
+    }
+};
+
+// The distinct values of one field over some rows, each row given the id of its value.
+struct DistinctValues {
+    QList<db::Value> values;
+    std::vector<int> ids;
+    // False when a value could not be told apart from the others by its bytes or number.
+    bool complete = true;
+
+    DistinctValues(const QList<int>& rows, const db::DataSet& dataSet, int field) {
+        std::unordered_map<std::string_view, int> texts;
+        std::unordered_map<std::pair<int, int64_t>, int, KindNumberHash> numbers;
+        int nullId = -1;
+        ids.reserve(size_t(rows.size()));
+        for (const int raw : rows) {
+            if (const auto text = dataSet.rawText(raw, field)) {
+                // The views point into the dataset, which does not change while it is sorted.
+                const auto [at, added] = texts.try_emplace(
+                    std::string_view(text->data(), size_t(text->size())), int(values.size()));
+                if (added)
+                    values.append(db::Value(QString::fromUtf8(text->data(), text->size())));
+                ids.push_back(at->second);
+                continue;
+            }
+            const db::Value value = dataSet.rawValue(raw, field);
+            if (value.isNull()) {
+                if (nullId < 0) {
+                    nullId = int(values.size());
+                    values.append(value);
+                }
+                ids.push_back(nullId);
+                continue;
+            }
+            const auto number = identity(value);
+            if (!number) {
+                complete = false;
+                return;
+            }
+            const auto [at, added] = numbers.try_emplace({int(value.kind()), *number}, int(values.size()));
+            if (added)
+                values.append(value);
+            ids.push_back(at->second);
+        }
+    }
+};
+
 } // namespace
 
 QString foldCase(const QString& text) {
@@ -87,6 +165,42 @@ bool sortsBefore(const db::Value& a, const db::Value& b) {
     if (order != std::partial_ordering::unordered)
         return order == std::partial_ordering::less;
     return collator().compare(a.toString(), b.toString()) < 0;
+}
+
+void sortRows(QList<int>& rows, const db::DataSet& dataSet, int field, bool descending) {
+    const auto before = [descending](const db::Value& a, const db::Value& b) {
+        return descending ? sortsBefore(b, a) : sortsBefore(a, b);
+    };
+    const DistinctValues distinct(rows, dataSet, field);
+    if (!distinct.complete) {
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            return before(dataSet.rawValue(a, field), dataSet.rawValue(b, field));
+        });
+        return;
+    }
+    // The distinct values in order; values that sort neither way share a rank.
+    std::vector<int> order(size_t(distinct.values.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return before(distinct.values[a], distinct.values[b]); });
+    std::vector<int> rank(order.size());
+    int current = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && before(distinct.values[order[i - 1]], distinct.values[order[i]]))
+            ++current;
+        rank[size_t(order[i])] = current;
+    }
+    // A counting sort by rank keeps the rows of one rank in their order.
+    std::vector<int> start(size_t(current) + 2, 0);
+    for (const int id : distinct.ids)
+        ++start[size_t(rank[size_t(id)]) + 1];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    QList<int> sorted(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        sorted[start[size_t(rank[size_t(distinct.ids[size_t(i)])])]++] = rows[i];
+    rows = std::move(sorted);
 }
 
 } // namespace grid

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Value.h"
+#include "platform/db/DataSet.h"
 
 #include <compare>
 
@@ -16,5 +16,10 @@ std::partial_ordering compareValues(const db::Value& a, const db::Value& b);
 
 // Orders values for sorting a list: Null first, then as compareValues, unordered kinds by text.
 bool sortsBefore(const db::Value& a, const db::Value& b);
+
+// Orders raw rows of the dataset by one field as sortsBefore orders their values (descending:
+// the other way round), rows of equal values keeping their order. Each distinct value is compared
+// with the others once, so that a list of a million lines with a few thousand products sorts fast.
+void sortRows(QList<int>& rows, const db::DataSet& dataSet, int field, bool descending);
 
 } // namespace grid
