@@ -65,7 +65,9 @@ double percentile(std::vector<double> samples, double share) {
 }
 
 QString Target::text() const {
-    QStringList parts{QStringLiteral("medyan ≤ %1 ms").arg(median)};
+    QStringList parts;
+    if (median > 0)
+        parts << QStringLiteral("medyan ≤ %1 ms").arg(median);
     if (p99 > 0)
         parts << QStringLiteral("p99 ≤ %1 ms").arg(p99);
     if (ratio > 0)
@@ -78,7 +80,7 @@ double Figure::ratio() const {
 }
 
 bool Figure::met() const {
-    return percentile(layer, 0.5) <= target.median &&
+    return (target.median <= 0 || percentile(layer, 0.5) <= target.median) &&
            (target.p99 <= 0 || percentile(layer, 0.99) <= target.p99) &&
            (target.ratio <= 0 || ratio() <= target.ratio);
 }
@@ -182,7 +184,10 @@ QString verdict(bool holds) {
 void printFigures(const QList<Figure*>& figures) {
     static const std::vector<int> widths = {-64, 5, 8, 8, 9, 9, 5, 8, 9, -40};
     const auto row = [](const QStringList& cells) { printRow(cells, widths); };
-    const auto ms = [](double value) { return QString::number(value, 'f', 2); };
+    // A figure without a floor (work done in the terminal alone) shows a dash there.
+    const auto ms = [](double value) {
+        return std::isnan(value) ? QStringLiteral("-") : QString::number(value, 'f', 2);
+    };
     const auto perStep = [](int64_t syncs, size_t steps) {
         return syncs < 0 || steps == 0 ? QStringLiteral("-") : QString::number(double(syncs) / steps, 'f', 2);
     };

@@ -44,6 +44,7 @@ double elapsedMs(const std::function<void()>& work);
 // The value below which the given share of the samples lie (nearest rank).
 double percentile(std::vector<double> samples, double share);
 
+// A part that is 0 is no target: a list two years long has only its ratio to the floor.
 struct Target {
     double median = 0;
     double p99 = 0;

@@ -3,13 +3,14 @@
 // comes from bench/generate.sh; the rows a run adds are removed at the end, so that every run
 // starts from the same data. Each group of figures lives in a file of its own; --grup runs one.
 #include "Figures.h"
+#include "ListFigures.h"
 #include "ReportFigures.h"
 #include "SaleFigures.h"
 #include "TerminalFigures.h"
 #include "core/DMUnit.h"
 #include "platform/ini/Home.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
@@ -30,6 +31,7 @@ const std::vector<Group>& groups() {
         {QStringLiteral("rapor"), QStringLiteral("Raporlar ve kayıt listeleri"), bench::runReportFigures},
         {QStringLiteral("terminaller"), QStringLiteral("Sekiz terminal aynı anda"),
          bench::runTerminalFigures},
+        {QStringLiteral("liste"), QStringLiteral("Büyük listeler ve ızgara"), bench::runListFigures},
     };
     return all;
 }
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
     // As the terminal's own start-up does: the zone file is read once, not for every date-time.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
-    QCoreApplication app(argc, argv);
+    // The list windows and their grids are measured as they are drawn, without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     try {
         QStringList names;
         for (const Group& group : groups())

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "support/TestDatabase.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -106,6 +107,32 @@ TEST_F(QueryDb, ServerTextsBecomeTypedValues) {
     }
 }
 
+TEST_F(QueryDb, RowsReadAtOnceEqualTheCellsReadOneByOne) {
+    // Every type the terminal's tables use, with the shapes that the quick readings leave to the
+    // general one: Null, infinity, a numeric beyond an amount, more than four decimals.
+    const auto res = conn.exec(QStringLiteral(
+        "SELECT * FROM (VALUES "
+        "(1::smallint, 2::integer, 3::bigint, 12.5::numeric(18,4), 0.00005::numeric, 1e30::numeric, true, "
+        "1.5::float8, '2024-02-29'::date, '2024-03-05 14:30:01.123456'::timestamp, '14:30:00'::time, "
+        "'2024-03-05 14:30:01+03'::timestamptz, 'Çay ışık'::varchar, ' '::text, '\\x00ff'::bytea), "
+        "(NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(-1, -2, -3, -0.0001, -12.34567, 0, false, 'NaN', 'infinity', 'infinity', '00:00', "
+        "'-infinity', '', 'x', '\\x')) v"));
+    const RowStore rows = res->rows();
+    ASSERT_EQ(rows.rowCount(), res->rowCount());
+    ASSERT_EQ(rows.columnCount(), res->columnCount());
+    for (int r = 0; r < res->rowCount(); ++r)
+        for (int c = 0; c < res->columnCount(); ++c) {
+            const Value expected = res->value(r, c);
+            const Value actual = rows.value(r, c);
+            EXPECT_EQ(actual.kind(), expected.kind()) << "row " << r << " column " << c;
+            if (expected.kind() == Value::Kind::Double && std::isnan(expected.toDouble()))
+                EXPECT_TRUE(std::isnan(actual.toDouble())) << "row " << r << " column " << c;
+            else
+                EXPECT_EQ(actual, expected) << "row " << r << " column " << c;
+        }
+}
+
 TEST_F(QueryDb, LocateFilterAndEditByKey) {
     Query q(conn, QStringLiteral("SELECT * FROM t ORDER BY ID"));
     q.setUpdateTable(QStringLiteral("t"), QStringLiteral("ID"));
@@ -136,6 +163,37 @@ TEST_F(QueryDb, LocateFilterAndEditByKey) {
     q.edit();
     q.setValue(QStringLiteral("ADI"), QStringLiteral("x"));
     EXPECT_THROW(q.post(), DbError) << "an update that finds no row is reported";
+}
+
+TEST_F(QueryDb, RowsHeldAfterEditsKeepNullsAndExactAmounts) {
+    Query q(conn, QStringLiteral("SELECT * FROM t ORDER BY ID"));
+    q.setUpdateTable(QStringLiteral("t"), QStringLiteral("ID"));
+    q.open();
+    q.edit();
+    q.setValue(QStringLiteral("TUTAR"), Money::fromUnits(-1));
+    q.setValue(QStringLiteral("ADI"), Value());
+    q.post();
+    EXPECT_EQ(q.value(QStringLiteral("TUTAR")), Value(Money::fromUnits(-1)));
+    EXPECT_TRUE(q.value(QStringLiteral("ADI")).isNull());
+
+    q.append();
+    q.setValue(QStringLiteral("TUTAR"), Money::fromUnits(123456789012));
+    q.setValue(QStringLiteral("T"), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 250)));
+    q.post();
+    EXPECT_EQ(q.money(QStringLiteral("TUTAR")), Money::fromUnits(123456789012));
+    EXPECT_EQ(q.value(QStringLiteral("T")), Value(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 250))));
+    EXPECT_TRUE(q.value(QStringLiteral("ADI")).isNull()) << "the server's Null comes back";
+
+    q.setRecNo(1);
+    q.remove();
+    QList<Values> held;
+    for (q.first(); !q.eof(); q.next())
+        held.append({q.value(QStringLiteral("ID")), q.value(QStringLiteral("ADI")),
+                     q.value(QStringLiteral("TUTAR"))});
+    ASSERT_EQ(held.size(), 3);
+    EXPECT_EQ(held[0], Values({1, Value(), Money::fromUnits(-1)}));
+    EXPECT_EQ(held[1], Values({3, QStringLiteral("Şeker"), Money::fromUnits(1)}));
+    EXPECT_EQ(held[2][2], Value(Money::fromUnits(123456789012)));
 }
 
 TEST_F(QueryDb, FailedStatementInUnitOfWorkRollsBackAndLeavesConnectionUsable) {

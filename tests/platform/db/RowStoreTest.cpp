@@ -1,0 +1,113 @@
+#include "platform/db/RowStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+using Kind = Value::Kind;
+
+namespace {
+
+void expectSame(const Value& actual, const Value& expected, const std::string& where) {
+    EXPECT_EQ(actual.kind(), expected.kind()) << where;
+    EXPECT_EQ(actual, expected) << where;
+}
+
+} // namespace
+
+TEST(RowStore, EveryKindReadsBackAsStoredWithNullKept) {
+    const struct {
+        Kind kind;
+        Values values;
+    } cases[] = {
+        {Kind::Int, {int64_t(0), Value(), int64_t(-9000000000), int64_t(INT64_MAX)}},
+        {Kind::Money,
+         {Money::fromUnits(1), Value(), Money::fromUnits(-123456789012349999),
+          Money::parse("0.0001").value()}},
+        {Kind::Double, {0.1, Value(), -1e300}},
+        {Kind::Bool, {true, Value(), false}},
+        {Kind::Date, {QDate(2024, 2, 29), Value(), QDate(1, 1, 1), QDate()}},
+        {Kind::Time, {QTime(23, 59, 59, 999), Value(), QTime(0, 0)}},
+        {Kind::DateTime,
+         {QDateTime(QDate(2024, 3, 5), QTime(14, 30, 1, 123)), Value(),
+          QDateTime(QDate(2024, 3, 5), QTime(0, 0))}},
+        {Kind::Text,
+         {QStringLiteral("Çay ışık İĞÜŞÖ"), Value(), QStringLiteral(""), QStringLiteral("O'Neil")}},
+        {Kind::Bytes, {QByteArray("\x00\xff", 2), Value()}},
+    };
+    for (const auto& c : cases) {
+        RowStore store({c.kind});
+        for (const Value& v : c.values)
+            store.append({v});
+        ASSERT_EQ(store.rowCount(), c.values.size());
+        for (int row = 0; row < store.rowCount(); ++row)
+            expectSame(store.value(row, 0), c.values[row],
+                       "kind " + std::to_string(int(c.kind)) + " row " + std::to_string(row));
+    }
+}
+
+TEST(RowStore, AValueOfAnotherKindKeepsEveryValueOfTheColumn) {
+    // The server's columns bring one kind, but a window may put any value into a row it holds.
+    const struct {
+        Kind kind;
+        Value first;
+        Value other;
+    } cases[] = {
+        {Kind::Int, int64_t(7), QStringLiteral("yedi")},
+        {Kind::Money, Money::fromInt(5), 5.5},
+        {Kind::Text, QStringLiteral("beş"), Money::fromInt(5)},
+        {Kind::DateTime, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), QStringLiteral("infinity")},
+        {Kind::DateTime, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), QDateTime()},
+        {Kind::Time, QTime(9, 0), QTime()},
+    };
+    for (const auto& c : cases) {
+        const std::string where = "kind " + std::to_string(int(c.kind));
+        RowStore appended({c.kind});
+        appended.append({c.first});
+        appended.append({Value()});
+        appended.append({c.other});
+        expectSame(appended.value(0, 0), c.first, where);
+        EXPECT_TRUE(appended.value(1, 0).isNull()) << where;
+        expectSame(appended.value(2, 0), c.other, where);
+
+        RowStore changed({c.kind});
+        changed.append({c.first});
+        changed.append({c.first});
+        changed.set(1, {c.other});
+        expectSame(changed.value(0, 0), c.first, where);
+        expectSame(changed.value(1, 0), c.other, where);
+    }
+}
+
+TEST(RowStore, ChangingAndRemovingRowsLeavesTheOthers) {
+    RowStore store({Kind::Int, Kind::Text, Kind::Money});
+    store.append({1, QStringLiteral("Çay"), Money::fromUnits(125000)});
+    store.append({2, Value(), Value()});
+    store.append({3, QStringLiteral("Su"), Money::fromUnits(27500)});
+
+    store.set(1, {2, QStringLiteral("Şeker"), Money::fromUnits(1)});
+    store.set(0, {1, Value(), Money::fromUnits(125000)});
+    EXPECT_EQ(store.row(1), Row({2, QStringLiteral("Şeker"), Money::fromUnits(1)}));
+    EXPECT_TRUE(store.value(0, 1).isNull());
+
+    store.remove(0);
+    ASSERT_EQ(store.rowCount(), 2);
+    EXPECT_EQ(store.row(0), Row({2, QStringLiteral("Şeker"), Money::fromUnits(1)}));
+    EXPECT_EQ(store.row(1), Row({3, QStringLiteral("Su"), Money::fromUnits(27500)}));
+
+    store.append({4});
+    EXPECT_EQ(store.row(2), Row({4, Value(), Value()})) << "missing values are Null";
+}
+
+TEST(RowStore, TextBytesAreReadWithoutAStringOnlyForTexts) {
+    RowStore store({Kind::Text, Kind::Int});
+    store.append({QStringLiteral("Çay"), 1});
+    store.append({Value(), 2});
+    ASSERT_TRUE(store.text(0, 0).has_value());
+    EXPECT_EQ(*store.text(0, 0), QByteArrayView("Çay"));
+    EXPECT_FALSE(store.text(1, 0).has_value()) << "Null";
+    EXPECT_FALSE(store.text(0, 1).has_value()) << "a number";
+
+    store.append({5, 3});
+    EXPECT_FALSE(store.text(0, 0).has_value()) << "a column of plain values";
+    EXPECT_EQ(store.value(0, 0), Value(QStringLiteral("Çay")));
+}
