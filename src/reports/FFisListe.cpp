@@ -119,6 +119,8 @@ TfFisListe::TfFisListe(TDM& dm, QWidget* parent)
     , bkapat(records::commandButton(QStringLiteral("Kapat"), this))
     , GridMenu(new QMenu(this)) {
     setObjectName(QStringLiteral("TfFisListe"));
+    // Every bill of years with every column: read in parts, the first shown at once.
+    QAdsFisDegis.setFetchRows(50000);
     setWindowTitle(QStringLiteral("Fişleri Listesi"));
 
     k_->setObjectName(QStringLiteral("k_"));

@@ -113,7 +113,10 @@ void TSilinenFisSorgu::Open(const QDate& day) {
 
 TSecimliRaporSorgu::TSecimliRaporSorgu(db::Connection& conn)
     : QGunlukToplam(conn, DaySales)
-    , QDetayliSatis(conn, AllLines) {}
+    , QDetayliSatis(conn, AllLines) {
+    // Two years of bill lines are a million rows and more: read in parts, the first shown at once.
+    QDetayliSatis.setFetchRows(100000);
+}
 
 void TSecimliRaporSorgu::OpenDay(const QDate& day) {
     reopen(QGunlukToplam, {day});

@@ -224,16 +224,23 @@ int Result::affectedRows() const {
 }
 
 RowStore Result::rows() const {
-    const int rows = rowCount();
     QList<Value::Kind> kinds;
-    std::vector<unsigned> types;
-    for (int c = 0; c < columnCount(); ++c) {
-        types.push_back(columnType(c));
-        kinds.append(kindOfType(types.back()));
-    }
-    RowStore store(kinds);
     for (int c = 0; c < columnCount(); ++c)
-        store.column(c).reserve(rows);
+        kinds.append(kindOfType(columnType(c)));
+    RowStore store(kinds);
+    appendTo(store);
+    return store;
+}
+
+void Result::appendTo(RowStore& store) const {
+    const int rows = rowCount();
+    std::vector<unsigned> types;
+    for (int c = 0; c < columnCount(); ++c)
+        types.push_back(columnType(c));
+    // A store that grows part by part grows as its blocks do, by half again each time.
+    if (store.rowCount() == 0)
+        for (int c = 0; c < columnCount(); ++c)
+            store.column(c).reserve(rows);
     // Row by row, as libpq keeps them: each column's block grows at its end.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columnCount(); ++c) {
@@ -249,7 +256,6 @@ RowStore Result::rows() const {
         }
     }
     store.added(rows);
-    return store;
 }
 
 Value Result::value(int row, int column) const {

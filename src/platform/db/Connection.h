@@ -35,6 +35,8 @@ public:
     Value value(int row, int column) const;
     // Every row, in the columns' compact forms.
     RowStore rows() const;
+    // Appends every row to a store whose columns have this result's kinds.
+    void appendTo(RowStore& store) const;
     int affectedRows() const;
 
 private:

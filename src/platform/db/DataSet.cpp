@@ -25,6 +25,7 @@ void DataSet::close() {
     if (state_ == State::Inactive)
         return;
     state_ = State::Inactive;
+    fetching_ = false;
     columns_.clear();
     rows_ = {};
     visible_.clear();
@@ -46,6 +47,22 @@ void DataSet::load(QList<Column> columns, const QList<Row>& rows) {
     for (const Row& row : rows)
         store.append(row);
     load(std::move(columns), std::move(store));
+}
+
+void DataSet::beginLoad(QList<Column> columns, RowStore firstRows) {
+    columns_ = std::move(columns);
+    rows_ = std::move(firstRows);
+    state_ = State::Browse;
+    fetching_ = true;
+    applyFilter();
+    emit reset();
+}
+
+void DataSet::endLoad() {
+    fetching_ = false;
+    applyFilter();
+    emit reset();
+    setCursor(0);
 }
 
 void DataSet::load(QList<Column> columns, RowStore rows) {

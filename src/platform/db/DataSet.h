@@ -30,6 +30,8 @@ public:
 
     Connection& connection() const { return conn_; }
     State state() const { return state_; }
+    // True while a list read in parts has shown its first part and the rest is still coming.
+    bool isFetching() const { return fetching_; }
     bool isOpen() const { return state_ != State::Inactive; }
     virtual void close();
     // Fetches the rows again; a pending edit is posted first; the cursor goes to the first row.
@@ -96,6 +98,11 @@ signals:
 protected:
     void load(QList<Column> columns, const QList<Row>& rows);
     void load(QList<Column> columns, RowStore rows);
+    // Reading in parts: the first part is shown (reset) with the cursor not yet placed, the next
+    // parts are appended to the rows held, and the end shows every row from the first.
+    void beginLoad(QList<Column> columns, RowStore firstRows);
+    RowStore& loadingRows() { return rows_; }
+    void endLoad();
     virtual void fetch() = 0;
 
 private:
@@ -106,6 +113,7 @@ private:
 
     Connection& conn_;
     State state_ = State::Inactive;
+    bool fetching_ = false;
     QList<Column> columns_;
     RowStore rows_;
     QList<int> visible_;

@@ -132,11 +132,48 @@ void Query::open() {
 }
 
 void Query::fetch() {
+    if (fetchRows_ > 0) {
+        fetchInParts();
+        return;
+    }
     const auto res = connection().exec(serverSql_, values_);
     QList<Column> columns;
     for (int c = 0; c < res->columnCount(); ++c)
         columns.append({res->columnName(c), res->columnType(c)});
     load(std::move(columns), res->rows());
+}
+
+void Query::fetchInParts() {
+    // A screenful first, then the rest in large parts.
+    constexpr int FirstPart = 500;
+    static int cursors = 0;
+    const QString cursor = QStringLiteral("tezgo_parca_%1").arg(++cursors);
+    Connection& conn = connection();
+    // A cursor lives in a unit of work; the list's own unit ends with its last part. Nothing else
+    // runs on the connection in between: the parts are read here, one after the other.
+    Transaction unit(conn);
+    conn.exec(QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(cursor, serverSql_), values_);
+    const auto part = [&](int rows) {
+        return conn.exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(cursor));
+    };
+    auto res = part(FirstPart);
+    QList<Column> columns;
+    for (int c = 0; c < res->columnCount(); ++c)
+        columns.append({res->columnName(c), res->columnType(c)});
+    beginLoad(std::move(columns), res->rows());
+    try {
+        for (int last = FirstPart; res->rowCount() == last; last = fetchRows_) {
+            res = part(fetchRows_);
+            res->appendTo(loadingRows());
+        }
+        conn.exec(QStringLiteral("CLOSE %1").arg(cursor));
+        unit.commit();
+    } catch (...) {
+        // A list that did not arrive whole is not shown as if it had.
+        close();
+        throw;
+    }
+    endLoad();
 }
 
 int Query::execute() {

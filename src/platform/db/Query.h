@@ -2,6 +2,8 @@
 
 #include "DataSet.h"
 
+#include <algorithm>
+
 namespace db {
 
 // A statement with :NAME placeholders (outside quotes, comments and :: casts), bound by name
@@ -23,6 +25,12 @@ public:
     // Binds values in parameter order; extra values are an error, missing ones stay Null.
     void setParams(const Values& values);
 
+    // Rows read per round trip through a cursor, for lists of hundreds of thousands of rows: the
+    // first rows are shown while the rest come, and libpq never holds the whole result at once.
+    // 0 (the default) reads the whole result with one statement.
+    void setFetchRows(int rows) { fetchRows_ = std::max(0, rows); }
+    int fetchRows() const { return fetchRows_; }
+
     void open();
     // Runs the statement without a result set; returns the rows it changed.
     int execute();
@@ -34,10 +42,13 @@ protected:
     void fetch() override;
 
 private:
+    void fetchInParts();
+
     QString sql_;
     QString serverSql_;
     QStringList names_;
     Values values_;
+    int fetchRows_ = 0;
 };
 
 } // namespace db

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -88,6 +89,9 @@ private:
         if (bytes_.size() + length > qsizetype(UINT32_MAX))
             return false;
         span = {uint32_t(bytes_.size()), uint32_t(length)};
+        // Doubling: the block of a text column of a long list grows to hundreds of megabytes.
+        if (bytes_.size() + length > bytes_.capacity())
+            bytes_.reserve(std::max(2 * bytes_.capacity(), bytes_.size() + length));
         bytes_.append(utf8, length);
         return true;
     }

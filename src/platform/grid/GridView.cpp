@@ -113,6 +113,11 @@ GridView::GridView(QWidget* parent)
             model_->column(logical).width = width;
     });
     connect(&controller(), &GridController::rowChanged, this, &GridView::refreshFooter);
+    // A list read in parts shows its first part at once, while the rest is still being read.
+    connect(&controller(), &GridController::rowsReset, this, [this] {
+        if (dataSet() && dataSet()->isFetching() && isVisible())
+            window()->repaint();
+    });
 
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);

@@ -196,6 +196,54 @@ TEST_F(QueryDb, RowsHeldAfterEditsKeepNullsAndExactAmounts) {
     EXPECT_EQ(held[2][2], Value(Money::fromUnits(123456789012)));
 }
 
+TEST_F(QueryDb, AListReadInPartsShowsItsFirstPartThenEveryRow) {
+    const QString sql = QStringLiteral(
+        "SELECT n AS ID, 'satır ' || n AS ADI, n * 0.0001 AS TUTAR, CASE WHEN n % 7 = 0 THEN NULL ELSE n END "
+        "AS K FROM generate_series(1, :SON) n ORDER BY n DESC");
+    Query whole(conn, sql);
+    whole.setParams({1234});
+    whole.open();
+
+    Query parts(conn, sql);
+    parts.setFetchRows(300);
+    parts.setParams({1234});
+    QList<std::pair<int, bool>> resets;
+    QObject::connect(&parts, &DataSet::reset, [&] {
+        resets.append({parts.recordCount(), parts.isFetching()});
+    });
+    parts.open();
+    ASSERT_GE(resets.size(), 2);
+    EXPECT_TRUE(resets.front().second) << "the first part is shown while the rest is read";
+    EXPECT_LT(resets.front().first, 1234);
+    EXPECT_EQ(resets.back(), std::pair(1234, false));
+    EXPECT_EQ(parts.recNo(), 0);
+    ASSERT_EQ(parts.rawRowCount(), whole.rawRowCount());
+    for (int r = 0; r < whole.rawRowCount(); ++r)
+        for (int c = 0; c < whole.columns().size(); ++c)
+            ASSERT_EQ(parts.rawValue(r, c), whole.rawValue(r, c)) << r << ", " << c;
+    EXPECT_FALSE(conn.inTransaction()) << "the list's own unit of work has ended";
+
+    {
+        // Inside a caller's unit the list leaves the unit to its caller.
+        Transaction unit(conn);
+        conn.exec(QStringLiteral("UPDATE t SET ADI = 'Simit' WHERE ID = 1"));
+        parts.setParams({10});
+        parts.open();
+        EXPECT_EQ(parts.recordCount(), 10);
+        EXPECT_TRUE(conn.inTransaction());
+    }
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT ADI FROM t WHERE ID = 1"))->value(0, 0).toString(), u"Çay");
+
+    // A part that fails leaves no half list and a usable connection.
+    Query failing(conn,
+                  QStringLiteral("SELECT 1 / (900 - n) AS X FROM generate_series(1, 1000) n ORDER BY n"));
+    failing.setFetchRows(100);
+    EXPECT_THROW(failing.open(), DbError);
+    EXPECT_FALSE(failing.isOpen());
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
+}
+
 TEST_F(QueryDb, FailedStatementInUnitOfWorkRollsBackAndLeavesConnectionUsable) {
     {
         Transaction outer(conn);
