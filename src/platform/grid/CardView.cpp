@@ -20,6 +20,8 @@ constexpr int Padding = 10;
 constexpr int FieldGap = 6;
 constexpr int Spacing = 10;
 const QString ItemSeparator = QStringLiteral("   ");
+// The rows whose shared lines size the cards: enough to meet the long codes of a list.
+constexpr int SizingRows = 500;
 
 int lineHeight() {
     return QFontMetrics(styles::get(styles::Content).font).height() + 10;
@@ -155,6 +157,8 @@ CardView::CardView(QWidget* parent)
     setFocusProxy(list_);
     setBody(list_);
     attachItemView(list_, model_);
+    // New rows may bring longer codes.
+    connect(model_, &QAbstractItemModel::modelReset, this, &CardView::relayoutCards);
 }
 
 CardView::~CardView() = default;
@@ -236,12 +240,36 @@ QList<Column> CardView::shownColumns() const {
     return shown;
 }
 
+int CardView::widestSharedLine() const {
+    const CellStyle& look = styles::get(styles::Content);
+    QFont captionFont = look.font;
+    captionFont.setBold(true);
+    const QFontMetrics captionMetrics(captionFont);
+    const QFontMetrics valueMetrics(look.font);
+    const QList<Line> lines = visibleLines();
+    int widest = 0;
+    for (int row = 0; row < std::min(model_->rowCount(), SizingRows); ++row) {
+        for (const Line& line : lines) {
+            if (line.size() < 2)
+                continue;
+            int width = 0;
+            for (const int item : line)
+                width +=
+                    captionMetrics.horizontalAdvance(items_[item].column.title() + QStringLiteral(": ")) +
+                    valueMetrics.horizontalAdvance(model_->displayText(row, item)) + FieldGap;
+            widest = std::max(widest, width);
+        }
+    }
+    return widest + 2 * Padding + 2;
+}
+
 void CardView::relayoutCards() {
     int width = designWidth_;
     if (autoWidth_) {
         const int available = list_->viewport()->width() - Spacing;
-        const int columns = std::max(1, available / (designWidth_ + Spacing));
-        width = std::max(designWidth_ / 2, available / columns - Spacing);
+        const int least = std::min(available, std::max(designWidth_ / 2, widestSharedLine()));
+        const int columns = std::max(1, available / (std::max(designWidth_, least) + Spacing));
+        width = std::max(least, available / columns - Spacing);
     }
     list_->width_ = width;
     list_->doItemsLayout();

@@ -55,6 +55,9 @@ private:
     using Line = QList<int>; // item indexes
     QList<Line> visibleLines() const;
     void relayoutCards();
+    // The room the widest line of several fields (ID, group and code; the phones) takes on the
+    // cards of the first rows: such a line is read whole, a single long field is cut instead.
+    int widestSharedLine() const;
 
     QList<CardItem> items_;
     GridModel* model_;

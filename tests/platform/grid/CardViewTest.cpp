@@ -3,6 +3,7 @@
 #include "ProductRows.h"
 #include "platform/grid/GridError.h"
 #include "platform/grid/GridView.h"
+#include "platform/grid/Styles.h"
 
 #include <QListView>
 #include <QTest>
@@ -90,4 +91,30 @@ TEST_F(ProductRows, AutomaticCardWidthFillsTheViewAndTheLayoutKeepsHiddenItems) 
     table.storeLayout(QStringLiteral("Tablo.grid"));
     EXPECT_THROW(reopened.restoreLayout(QStringLiteral("Tablo.grid")), GridError)
         << "a table layout is no card layout";
+}
+
+TEST_F(ProductRows, AutomaticCardWidthKeepsALineOfSeveralFieldsWhole) {
+    CardView cards;
+    cards.setItems(cardItems());
+    cards.setDataSet(&query);
+    cards.setCardWidth(200);
+    cards.setAutoCardWidth(true);
+    cards.setGeometry(0, 0, 700, 500);
+    cards.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cards));
+    const int shortCodes = cards.cardWidth();
+
+    conn.exec(QStringLiteral("UPDATE urun_t SET ADI = repeat('Uzun Ünvan ', 4) WHERE ID = 2"));
+    query.requery();
+    EXPECT_EQ(cards.cardWidth(), shortCodes) << "a long name alone is cut rather than widening every card";
+
+    conn.exec(QStringLiteral("UPDATE urun_t SET KODU = 'M0000000000000000042' WHERE ID = 2"));
+    query.requery();
+    QFont captionFont = styles::get(styles::Content).font;
+    captionFont.setBold(true);
+    const int idAndCode = QFontMetrics(captionFont).horizontalAdvance(QStringLiteral("ID: Kodu: ")) +
+                          QFontMetrics(styles::get(styles::Content).font)
+                              .horizontalAdvance(QStringLiteral("2M0000000000000000042"));
+    EXPECT_GT(cards.cardWidth(), idAndCode) << "the code is read whole beside the ID";
+    EXPECT_GT(cards.cardWidth(), shortCodes);
 }
