@@ -17,8 +17,8 @@ class DataView;
 struct TPrintDataSet {
     QString name{};
     db::DataSet* data = nullptr;
-    // The grid that shows the dataset: while the chooser is open the layouts print the rows its
-    // filter lets through. None: every row of the dataset.
+    // The grid that shows the dataset: the layouts print the rows it shows, in its sort order,
+    // whether a filter is on or not. None: every row of the dataset.
     const grid::DataView* view = nullptr;
     // Only these columns, each under its own name; empty: every column.
     QStringList fields{};

@@ -47,7 +47,7 @@ qsizetype quotedEnd(const QString& text, qsizetype from) {
 }
 
 // The layouts read the datasets of the data module, then those of the print command, each with
-// the rows its grid shows while the grid is filtered. The shared queries are offered only with the
+// the rows its grid shows, in the grid's order, filtered or not. The shared queries are offered only with the
 // rows they last read: a closed one is left out, so that no layout runs its last statement again
 // (it may have been a write, such as a queued slip).
 void registerDataSets(TDM& dm, report::ReportEngine& engine, const QList<TPrintDataSet>& sets) {
@@ -64,7 +64,7 @@ void registerDataSets(TDM& dm, report::ReportEngine& engine, const QList<TPrintD
         }
         if (set.opener)
             data.setOpener(set.opener);
-        if (set.view && !TFCIKTI::ConvertGridFilter(set.view->filterText()).isEmpty())
+        if (set.view && set.view->dataSet() == set.data && set.data->isOpen())
             data.setRows(set.view->filteredRawRows());
     }
 }

@@ -505,8 +505,8 @@ TEST_F(Labels, ThreeLabelsPrintTheStoredProductThreeTimes) {
         const report::PreparedReport& prepared = dynamic_cast<report::ReportPreview&>(dialog).report();
         ASSERT_EQ(prepared.pageCount(), 3) << "one label a page";
         for (const report::Page& page : prepared.pages) {
-            EXPECT_EQ(page.texts(), QStringList({QStringLiteral("Çay"), QStringLiteral("27,50 TL"),
-                                                 QStringLiteral("Kod: 0101"), QStringLiteral("KDV %10")}));
+            EXPECT_EQ(page.texts(), QStringList({QStringLiteral("Çay"), QStringLiteral("Kod: 0101"),
+                                                 QStringLiteral("27,50 TL"), QStringLiteral("KDV %10")}));
             EXPECT_EQ(
                 std::count_if(page.items.begin(), page.items.end(),
                               [](const report::DrawItem& item) { return !item.barcode.bars.isEmpty(); }),

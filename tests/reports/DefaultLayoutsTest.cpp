@@ -3,11 +3,13 @@
 #include "core/PrintHook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/ReportNames.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,104 @@ const QList<Sample>& samples() {
     return list;
 }
 
+// The widest values a café realistically prints, by field name: products, customers and
+// descriptions of 50 characters, people, departments and groups of 25, 13-digit codes, unit prices
+// of six digits and every other amount of seven (1.234.567,89); fields not named keep the value of
+// their sample.
+const QString LongName = QStringLiteral("Ev Yapımı Fıstıklı Baklava ve Dondurma, Büyük Boy"); // 50
+const QString PersonName = QStringLiteral("Mehmet Ali Karaosmanoğlu");
+const QString PlaceName = QStringLiteral("Teras ve Bahçe Salonu 12");
+const QString LongCode = QStringLiteral("8690123456789");
+const db::Money Amount = db::Money::fromUnits(12345678900);
+const db::Money UnitPrice = db::Money::fromUnits(1234567800);
+
+std::optional<db::Value> wideValue(const QString& field, db::Value::Kind kind) {
+    static const QHash<QString, db::Value> texts = {
+        {"ADI", LongName},
+        {"URUNADI", LongName},
+        {"URUN", LongName},
+        {"UNVAN", LongName},
+        {"GRUPADI", QStringLiteral("Sıcak İçecekler ve Tatlılar")},
+        {"MUSTERIADI", LongName},
+        {"DEPT", PlaceName},
+        {"DEPARTMAN", PlaceName},
+        {"GARSON", PersonName},
+        {"YETKILI", PersonName},
+        {"ACIKLAMA", LongName},
+        {"KODU", LongCode},
+        {"URUNKODU", LongCode},
+        {"BARKOD", LongCode},
+        {"VD", QStringLiteral("Boğaziçi Kurumlar")},
+        {"VDNO", QStringLiteral("12345678901")},
+        {"TEL", QStringLiteral("0 (216) 555 12 34")},
+        {"GRUP", QStringLiteral("KURUMSAL")},
+        {"BIRIM", QStringLiteral("Porsiyon")},
+        {"MASANO", QStringLiteral("BAHÇE 12")},
+        {"NO", QStringLiteral("A-2025-0012345")},
+        {"ENO", QStringLiteral("1234567")},
+        {"KAYITNO", QStringLiteral("1234567")},
+        {"KULLANICI", QStringLiteral("12: Ayşe Demir: 31.12.2025")},
+        {"DEGISIKLIK", QStringLiteral("ADI: %1 --> %1/ FIYAT: 1234,5 --> 1345,75/ ").arg(LongName)},
+    };
+    static const QHash<QString, db::Value> numbers = {
+        {"ID", 1234567},
+        {"LOGID", 1234567},
+        {"KDV", 20},
+        {"ADET", db::Money::fromUnits(123451250)},
+        {"SATADET", db::Money::fromUnits(123451250)},
+        {"SATISADETI", db::Money::fromUnits(123451250)},
+        {"FIYAT", UnitPrice},
+        {"BIRIMFIYAT", UnitPrice},
+        {"SATFIYAT", UnitPrice},
+        {"FIYATKDVSIZ", UnitPrice},
+        {"MALIYET", UnitPrice},
+        {"BAKIYE", -Amount},
+    };
+    const QString name = field.toUpper();
+    switch (kind) {
+    case db::Value::Kind::Text:
+        if (texts.contains(name))
+            return texts.value(name);
+        return std::nullopt;
+    case db::Value::Kind::Int:
+    case db::Value::Kind::Money:
+    case db::Value::Kind::Double:
+        return numbers.value(name, Amount);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The rows of a sample, each field at its widest (see wideValue).
+class WideRows : public db::DataSet {
+public:
+    WideRows(db::Connection& conn, const db::DataSet& sample)
+        : DataSet(conn) {
+        QList<db::Row> rows;
+        for (int r = 0; r < sample.rawRowCount(); ++r) {
+            db::Row row;
+            for (int c = 0; c < sample.columns().size(); ++c)
+                row.append(wideValue(sample.columns()[c].name, sample.columnKind(c))
+                               .value_or(sample.rawValue(r, c)));
+            rows.append(row);
+        }
+        load(sample.columns(), rows);
+    }
+
+protected:
+    void fetch() override {}
+};
+
+// Text objects of a prepared report whose text needs more room than the object has.
+QStringList overflowingTexts(const report::PreparedReport& prepared) {
+    QStringList out;
+    for (const report::Page& page : prepared.pages)
+        for (const report::DrawItem& item : page.items)
+            if (report::textOverflows(item.object))
+                out << QStringLiteral("%1 (%2 mm)").arg(item.object.text).arg(item.object.rect.width());
+    return out;
+}
+
 QString readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -188,4 +288,80 @@ TEST_F(DefaultLayouts, EachPreparesOnTheDataOfItsReport) {
     for (const TReportName& report : reportnames::all())
         names << report.name;
     EXPECT_EQ(sampled, names);
+}
+
+TEST_F(DefaultLayouts, NothingIsCutAtTheWidestRealisticValues) {
+    QList<Sample> cases = samples();
+    cases.append(
+        {"Barkod",
+         {{"frxDSUrun", "SELECT KODU, ADI, FIYAT, KDV, '8690123456789' AS BARKOD FROM URUN LIMIT 1"}},
+         nullptr});
+    for (const Sample& sample : cases) {
+        const QString reportName = QString::fromUtf8(sample.report);
+        SCOPED_TRACE(sample.report);
+        QString file = reportName;
+        if (reportName != u"Barkod") {
+            db::Query definition(
+                conn, QStringLiteral("SELECT ID FROM RAPOR WHERE RAPORADI = :NAME AND MODUL = 'A'"));
+            definition.setParam(QStringLiteral("NAME"), reportName);
+            definition.open();
+            ASSERT_FALSE(definition.isEmpty());
+            file = definition.text(QStringLiteral("ID"));
+        }
+        std::vector<std::unique_ptr<db::DataSet>> data;
+        report::ReportEngine engine;
+        engine.setClock([] { return QDate(2025, 12, 31); });
+        for (const DataSample& set : sample.dataSets) {
+            db::Query query(conn, set.sql);
+            query.open();
+            data.push_back(std::make_unique<WideRows>(conn, query));
+            engine.registerDataSet(QString::fromUtf8(set.name), data.back().get());
+        }
+        engine.load(shipped(file));
+        const QStringList overflowing = overflowingTexts(engine.prepare());
+        EXPECT_TRUE(overflowing.isEmpty()) << overflowing.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(DefaultLayouts, TheReceiptIsAsLongAsItsLinesWithItsHeaderOnEveryPiece) {
+    db::Query definition(conn, QStringLiteral("SELECT ID FROM RAPOR WHERE RAPORADI = :NAME AND MODUL = 'A'"));
+    definition.setParam(QStringLiteral("NAME"), BillLayoutReport);
+    definition.open();
+    report::ReportEngine engine;
+    engine.load(shipped(definition.text(QStringLiteral("ID"))));
+    db::Query bill(conn, QStringLiteral("SELECT * FROM A_Adisyon WHERE ID = 1"));
+    bill.open();
+    db::Query lines(conn);
+    engine.registerDataSet(QStringLiteral("DMQ1"), &bill);
+    engine.registerDataSet(QStringLiteral("DMQ2"), &lines);
+    const auto receipt = [&](int count) {
+        lines.setSql(QStringLiteral("SELECT 'Ürün ' || n AS ADI, 1 AS ADET, 25 AS BIRIMFIYAT, 25 AS TUTAR "
+                                    "FROM generate_series(1, :N) AS n"));
+        lines.setParam(QStringLiteral("N"), count);
+        lines.open();
+        return engine.prepare();
+    };
+    const report::PreparedReport shortBill = receipt(2);
+    const report::PreparedReport longBill = receipt(60);
+    ASSERT_EQ(shortBill.pageCount(), 1);
+    ASSERT_EQ(longBill.pageCount(), 1);
+    const double shortLength = shortBill.pages[0].size.height();
+    const double longLength = longBill.pages[0].size.height();
+    EXPECT_EQ(shortBill.pages[0].size.width(), 80);
+    EXPECT_LT(shortLength, 120) << "a short bill leaves no blank roll";
+    // Each line adds its band's height, and only that.
+    const double lineHeight = (longLength - shortLength) / 58;
+    EXPECT_GT(lineHeight, 3);
+    EXPECT_LT(lineHeight, 15);
+    EXPECT_GT(longLength, 200) << "a long bill is one piece, longer than a sheet";
+    EXPECT_TRUE(longBill.pages[0].texts().contains(QStringLiteral("Ürün 60")));
+
+    // Beyond the longest piece the bill goes on on a new one, under the same header.
+    const report::PreparedReport veryLong = receipt(400);
+    ASSERT_GE(veryLong.pageCount(), 2);
+    for (const report::Page& page : veryLong.pages) {
+        EXPECT_TRUE(page.texts().contains(QStringLiteral("ADİSYON FİŞİ")));
+        EXPECT_TRUE(page.texts().contains(QStringLiteral("Fiş No: 1")));
+    }
+    EXPECT_TRUE(veryLong.pages.last().texts().contains(QStringLiteral("Ürün 400")));
 }

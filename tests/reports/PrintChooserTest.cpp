@@ -70,18 +70,20 @@ TEST_F(PrintChooser, TheCustomerListPrintsTheCustomersItsGridShows) {
     addLayout(22, QStringLiteral("Urun Listesi"), QStringLiteral("Başka rapor"));
     installDefault(14, 14);
 
+    // The grid sorts by code from the last; the print follows it, with a filter on or not.
     const struct Case {
         const char* unvanLike; // the card view's filter; none: no filter
-        QStringList printed;
-        QStringList notPrinted;
+        QStringList printed;   // the codes printed, in order
     } cases[] = {
-        {"%a%", {"M1", "M3"}, {"M2"}},
-        {nullptr, {"M1", "M2", "M3"}, {}},
+        {"%a%", {"M3", "M1"}},
+        {nullptr, {"M3", "M2", "M1"}},
     };
+    const QStringList codes = {"M1", "M2", "M3"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unvanLike ? c.unvanLike : "no filter");
         TFMusteriListe list(dm);
         list.TumListeClick();
+        list.K_->controller().setSort(QStringLiteral("Kodu"), Qt::DescendingOrder);
         if (c.unvanLike) {
             grid::Filter filter;
             filter.add({QStringLiteral("Unvan"), Condition::Op::Like, QString::fromLatin1(c.unvanLike)});
@@ -108,10 +110,8 @@ TEST_F(PrintChooser, TheCustomerListPrintsTheCustomersItsGridShows) {
             })
             .expectModal(closePreview);
         list.BTN_YAZDIR->click();
-        for (const QString& code : c.printed)
-            EXPECT_TRUE(printed.contains(code)) << code.toStdString();
-        for (const QString& code : c.notPrinted)
-            EXPECT_FALSE(printed.contains(code)) << code.toStdString();
+        printed.removeIf([&codes](const QString& text) { return !codes.contains(text); });
+        EXPECT_EQ(printed, c.printed);
         // Afterwards: the grid shows what it showed, its dataset is whole, QCIKTI is closed.
         EXPECT_EQ(list.K_->recordCount(), shown);
         EXPECT_EQ(list.QMusteriListe.recordCount(), 3);

@@ -74,6 +74,15 @@ void DataSet::load(QList<Column> columns, RowStore rows) {
     setCursor(0);
 }
 
+Value::Kind DataSet::columnKind(int column) const {
+    if (const unsigned type = columns_[column].type; type != 0)
+        return kindOfType(type);
+    for (int row = 0; row < rows_.rowCount(); ++row)
+        if (const Value value = rows_.value(row, column); !value.isNull())
+            return value.kind();
+    return Value::Kind::Text;
+}
+
 int DataSet::fieldIndex(const QString& name) const {
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)

@@ -2,7 +2,6 @@
 
 #include "DisplayFormat.h"
 #include "ValueOrder.h"
-#include "platform/db/Connection.h"
 
 #include <algorithm>
 
@@ -39,14 +38,7 @@ db::Value GridController::value(int viewRow, int fieldIndex) const {
 
 Kind GridController::fieldKind(const QString& field) const {
     const int index = fieldIndex(field);
-    if (index < 0)
-        return Kind::Null;
-    if (const unsigned type = dataSet_->columns()[index].type; type != 0)
-        return db::kindOfType(type);
-    for (int raw = 0; raw < dataSet_->rawRowCount(); ++raw)
-        if (const db::Value& v = dataSet_->rawValue(raw, index); !v.isNull())
-            return v.kind();
-    return Kind::Text;
+    return index < 0 ? Kind::Null : dataSet_->columnKind(index);
 }
 
 void GridController::rebuild() {

@@ -1,6 +1,8 @@
 #include "DisplayFormat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace report {
@@ -111,11 +113,16 @@ QString formatNumber(Money m, const NumberPattern& p) {
     return p.prefix + (negative ? u'-' + text : text) + p.suffix;
 }
 
-QString defaultText(const Value& v) {
+// Amounts keep one step of room below the limits of Money, so that rounding one never wraps.
+constexpr int64_t MaxAmountUnits = std::numeric_limits<int64_t>::max() - Money::Scale;
+
+std::optional<QString> defaultText(const Value& v) {
     switch (v.kind()) {
     case Value::Kind::Money:
     case Value::Kind::Double:
-        return v.toMoney().toEditText();
+        if (const auto amount = exactAmount(v))
+            return amount->toEditText();
+        return std::nullopt;
     case Value::Kind::Date:
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case Value::Kind::DateTime:
@@ -127,9 +134,35 @@ QString defaultText(const Value& v) {
 
 } // namespace
 
-QString formatValue(const Value& value, const QString& pattern) {
+std::optional<Money> exactAmount(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Int: {
+        const int64_t whole = value.toInt64();
+        if (whole > MaxAmountUnits / Money::Scale || whole < -MaxAmountUnits / Money::Scale)
+            return std::nullopt;
+        return Money::fromInt(whole);
+    }
+    case Value::Kind::Double: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::abs(d) * Money::Scale >= double(MaxAmountUnits))
+            return std::nullopt;
+        return Money::fromDouble(d);
+    }
+    default:
+        return value.toMoney();
+    }
+}
+
+std::optional<Money> addAmounts(Money a, Money b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a.units(), b.units(), &sum) || sum > MaxAmountUnits || sum < -MaxAmountUnits)
+        return std::nullopt;
+    return Money::fromUnits(sum);
+}
+
+std::optional<QString> formatValue(const Value& value, const QString& pattern) {
     if (value.isNull())
-        return {};
+        return QString();
     if (pattern.isEmpty())
         return defaultText(value);
     if (isDatePattern(pattern)) {
@@ -139,8 +172,11 @@ QString formatValue(const Value& value, const QString& pattern) {
     const auto number = parseNumberPattern(pattern);
     if (!number)
         return defaultText(value);
-    if (isNumeric(value))
-        return formatNumber(value.toMoney(), *number);
+    if (isNumeric(value)) {
+        if (const auto amount = exactAmount(value))
+            return formatNumber(*amount, *number);
+        return std::nullopt;
+    }
     if (value.kind() == Value::Kind::Text)
         if (const auto m = Money::parse(value.toString()))
             return formatNumber(*m, *number);

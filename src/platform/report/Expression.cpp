@@ -138,12 +138,13 @@ TextTemplate TextTemplate::parse(const QString& text) {
         const qsizetype close = closingBracket(text, i + 1);
         if (close < 0)
             throw ReportError(QStringLiteral("Rapor ifadesinde kapanmayan köşeli parantez: %1").arg(text));
-        t.segments_.append({literal, ExpressionParser(text.mid(i + 1, close - i - 1)).parse()});
+        const QString source = text.mid(i + 1, close - i - 1);
+        t.segments_.append({literal, ExpressionParser(source).parse(), source});
         literal.clear();
         i = close;
     }
     if (!literal.isEmpty())
-        t.segments_.append({literal, std::nullopt});
+        t.segments_.append({literal, std::nullopt, {}});
     return t;
 }
 
@@ -180,8 +181,15 @@ QString TextTemplate::evaluate(const EvalContext& context, const QString& format
         out += s.literal;
         if (!s.expression)
             continue;
-        const db::Value v = valueOf(*s.expression, context);
-        out += s.expression->kind == Expression::Kind::TotalPages ? TotalPagesMarker : formatValue(v, format);
+        if (s.expression->kind == Expression::Kind::TotalPages) {
+            out += TotalPagesMarker;
+            continue;
+        }
+        const std::optional<QString> text = formatValue(valueOf(*s.expression, context), format);
+        if (!text)
+            throw ReportError(
+                QStringLiteral("Rapor değeri yazdırılamayacak kadar büyük: [%1]").arg(s.source.trimmed()));
+        out += *text;
     }
     return out;
 }
@@ -197,6 +205,14 @@ QList<FieldRef> TextTemplate::fields() const {
     for (const Segment& s : segments_)
         if (s.expression &&
             (s.expression->kind == Expression::Kind::Field || s.expression->kind == Expression::Kind::Sum))
+            refs.append(s.expression->field);
+    return refs;
+}
+
+QList<FieldRef> TextTemplate::summedFields() const {
+    QList<FieldRef> refs;
+    for (const Segment& s : segments_)
+        if (s.expression && s.expression->kind == Expression::Kind::Sum)
             refs.append(s.expression->field);
     return refs;
 }

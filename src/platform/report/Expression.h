@@ -45,17 +45,21 @@ public:
     // A single field reference, with or without the brackets; nothing for an empty text.
     static std::optional<FieldRef> parseFieldRef(const QString& text);
 
+    // Throws ReportError for a number it cannot show exactly (see exactAmount).
     QString evaluate(const EvalContext& context, const QString& format) const;
     // The value alone when the text is one expression, else the text as a value.
     db::Value evaluateValue(const EvalContext& context) const;
     // Every field a template reads, to check them against the datasets before printing.
     QList<FieldRef> fields() const;
+    // The fields summed with SUM, to check that they hold numbers.
+    QList<FieldRef> summedFields() const;
     QStringList countedDataSets() const;
 
 private:
     struct Segment {
         QString literal;
         std::optional<Expression> expression;
+        QString source; // the expression as written between the brackets
     };
     static db::Value valueOf(const Expression& e, const EvalContext& context);
     QList<Segment> segments_;

@@ -15,6 +15,7 @@ QSizeF paperSize(Paper paper) {
     case Paper::Letter:
         return {215.9, 279.4};
     case Paper::Custom:
+    case Paper::Roll:
         break;
     }
     return {};
@@ -123,6 +124,8 @@ QString paperName(Paper paper) {
         return QStringLiteral("Letter");
     case Paper::Custom:
         return QStringLiteral("custom");
+    case Paper::Roll:
+        return QStringLiteral("roll");
     }
     return {};
 }

@@ -73,11 +73,13 @@ struct Band {
     bool operator==(const Band&) const = default;
 };
 
-enum class Paper { A4, A5, A6, Letter, Custom };
+// Roll: a paper roll as wide as the page, cut after the content, so a page is as long as what it
+// holds; its height is the longest piece, after which the print goes on on a new piece.
+enum class Paper { A4, A5, A6, Letter, Custom, Roll };
 
 struct PageSettings {
     Paper paper = Paper::A4;
-    // Portrait width and height; set from the paper unless it is Custom.
+    // Portrait width and height; set from the paper unless it is Custom or Roll.
     double width = 210;
     double height = 297;
     bool landscape = false;
@@ -89,15 +91,30 @@ struct PageSettings {
     int columns = 1;
     double columnGap = 0;
 
-    // The sheet as printed (landscape swaps width and height).
+    bool isRoll() const { return paper == Paper::Roll; }
+    // The sheet as printed (landscape swaps width and height); for a roll its longest piece.
     QSizeF pageSize() const;
     QRectF printableRect() const;
     double columnWidth() const;
     bool operator==(const PageSettings&) const = default;
 };
 
-// Portrait size of a standard paper; Custom has none.
+// Portrait size of a standard paper; Custom and Roll have none.
 QSizeF paperSize(Paper paper);
+
+// The values a layout may hold, the same in a layout file and in the designer.
+struct Range {
+    double min;
+    double max;
+    bool contains(double v) const { return v >= min && v <= max; } // false for NaN
+};
+inline constexpr Range PageLengthRange{1, 5000};
+inline constexpr Range MarginRange{0, 200};
+inline constexpr Range BandHeightRange{0, 1000};
+inline constexpr Range ObjectLengthRange{0, 5000};
+inline constexpr Range FontSizeRange{1, 200};
+inline constexpr Range LineWidthRange{0, 10};
+inline constexpr Range ColumnRange{1, 20};
 
 struct Layout {
     PageSettings page;
@@ -119,7 +136,8 @@ inline constexpr BandKind AllBandKinds[] = {
     BandKind::DetailData,  BandKind::GroupFooter, BandKind::Summary,     BandKind::PageFooter};
 inline constexpr ObjectKind AllObjectKinds[] = {ObjectKind::Text, ObjectKind::Line, ObjectKind::Box,
                                                 ObjectKind::Image, ObjectKind::Barcode};
-inline constexpr Paper AllPapers[] = {Paper::A4, Paper::A5, Paper::A6, Paper::Letter, Paper::Custom};
+inline constexpr Paper AllPapers[] = {Paper::A4,     Paper::A5,     Paper::A6,
+                                      Paper::Letter, Paper::Custom, Paper::Roll};
 inline constexpr BarcodeKind AllBarcodeKinds[] = {BarcodeKind::Ean13, BarcodeKind::Code128};
 
 } // namespace report

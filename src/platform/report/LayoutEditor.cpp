@@ -14,9 +14,9 @@ double LayoutEditor::snap(double v) {
 
 void LayoutEditor::setPage(const PageSettings& page) {
     layout_.page = page;
-    if (page.paper != Paper::Custom) {
-        layout_.page.width = paperSize(page.paper).width();
-        layout_.page.height = paperSize(page.paper).height();
+    if (const QSizeF standard = paperSize(page.paper); standard.isValid()) {
+        layout_.page.width = standard.width();
+        layout_.page.height = standard.height();
     }
     layout_.page.columns = std::max(1, page.columns);
     modified_ = true;

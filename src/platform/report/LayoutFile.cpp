@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cmath>
 
 namespace report::LayoutFile {
 
@@ -134,14 +135,22 @@ public:
     QString text(const QString& name, const QString& def = {}) const {
         return attrs_.hasAttribute(name) ? attrs_.value(name).toString() : def;
     }
-    double number(const QString& name, double def) const {
+    // A finite number in range; an infinite, NaN or out-of-range value is refused.
+    double number(const QString& name, double def, Range range) const {
         if (!attrs_.hasAttribute(name))
             return def;
         bool ok = false;
         const double v = attrs_.value(name).toDouble(&ok);
-        if (!ok || v < 0)
-            fail(name);
+        if (!ok || !range.contains(v))
+            fail(name, QStringLiteral("%1 ile %2 arasında bir sayı olmalı")
+                           .arg(QString::number(range.min), QString::number(range.max)));
         return v;
+    }
+    int whole(const QString& name, int def, Range range) const {
+        const double v = number(name, def, range);
+        if (v != std::trunc(v))
+            fail(name, QStringLiteral("tam sayı olmalı"));
+        return int(v);
     }
     bool flag(const QString& name, bool def) const {
         const QString v = text(name);
@@ -162,12 +171,15 @@ public:
                 return v;
         fail(name);
     }
-    [[noreturn]] void fail(const QString& name) const {
-        throw ReportError(
-            QStringLiteral("Rapor dosyası geçersiz: %1 (satır %2, <%3> öğesinin %4 değeri hatalı)")
+    [[noreturn]] void fail(const QString& name, const QString& rule = {}) const {
+        QString message =
+            QStringLiteral("Rapor dosyası geçersiz: %1 (satır %2, <%3> öğesinin %4 değeri hatalı")
                 .arg(source_)
                 .arg(line_)
-                .arg(element_, name));
+                .arg(element_, name);
+        if (!rule.isEmpty())
+            message += QStringLiteral(": ") + rule;
+        throw ReportError(message + u')');
     }
 
 private:
@@ -199,10 +211,15 @@ public:
         , source_(source) {}
 
     Layout read() {
-        if (!xml_.readNextStartElement() || xml_.name() != RootElement)
+        if (!xml_.readNextStartElement()) {
+            if (xml_.hasError())
+                failXml();
+            fail(QStringLiteral("bir Tezgo rapor tasarımı değil"));
+        }
+        if (xml_.name() != RootElement)
             fail(QStringLiteral("bir Tezgo rapor tasarımı değil"));
         const Attributes root(xml_, source_);
-        if (root.number(QStringLiteral("version"), FormatVersion) > FormatVersion)
+        if (root.whole(QStringLiteral("version"), FormatVersion, {1, 1e6}) > FormatVersion)
             fail(QStringLiteral("daha yeni bir sürümle kaydedilmiş"));
         Layout layout;
         while (xml_.readNextStartElement()) {
@@ -214,7 +231,7 @@ public:
                 unexpected();
         }
         if (xml_.hasError())
-            fail(xml_.errorString());
+            failXml();
         return layout;
     }
 
@@ -224,9 +241,9 @@ private:
         PageSettings p;
         p.paper = a.choice(QStringLiteral("paper"), AllPapers, paperName, Paper::A4);
         const QSizeF standard = paperSize(p.paper);
-        p.width = a.number(QStringLiteral("width"), standard.width());
-        p.height = a.number(QStringLiteral("height"), standard.height());
-        if (p.paper != Paper::Custom) {
+        p.width = a.number(QStringLiteral("width"), p.width, PageLengthRange);
+        p.height = a.number(QStringLiteral("height"), p.height, PageLengthRange);
+        if (standard.isValid()) {
             p.width = standard.width();
             p.height = standard.height();
         }
@@ -234,14 +251,15 @@ private:
         if (orientation != u"portrait" && orientation != u"landscape")
             a.fail(QStringLiteral("orientation"));
         p.landscape = orientation == u"landscape";
-        p.marginLeft = a.number(QStringLiteral("margin-left"), p.marginLeft);
-        p.marginTop = a.number(QStringLiteral("margin-top"), p.marginTop);
-        p.marginRight = a.number(QStringLiteral("margin-right"), p.marginRight);
-        p.marginBottom = a.number(QStringLiteral("margin-bottom"), p.marginBottom);
-        p.columns = int(a.number(QStringLiteral("columns"), 1));
-        if (p.columns < 1)
-            a.fail(QStringLiteral("columns"));
-        p.columnGap = a.number(QStringLiteral("column-gap"), 0);
+        // A roll runs in one direction: its length follows the content.
+        if (p.landscape && p.isRoll())
+            a.fail(QStringLiteral("orientation"), QStringLiteral("rulo kağıt yalnızca dikey olur"));
+        p.marginLeft = a.number(QStringLiteral("margin-left"), p.marginLeft, MarginRange);
+        p.marginTop = a.number(QStringLiteral("margin-top"), p.marginTop, MarginRange);
+        p.marginRight = a.number(QStringLiteral("margin-right"), p.marginRight, MarginRange);
+        p.marginBottom = a.number(QStringLiteral("margin-bottom"), p.marginBottom, MarginRange);
+        p.columns = a.whole(QStringLiteral("columns"), 1, ColumnRange);
+        p.columnGap = a.number(QStringLiteral("column-gap"), 0, MarginRange);
         xml_.skipCurrentElement();
         return p;
     }
@@ -253,7 +271,7 @@ private:
         if (a.text(QStringLiteral("kind")).isEmpty())
             a.fail(QStringLiteral("kind"));
         b.name = a.text(QStringLiteral("name"));
-        b.height = a.number(QStringLiteral("height"), b.height);
+        b.height = a.number(QStringLiteral("height"), b.height, BandHeightRange);
         b.dataSet = a.text(QStringLiteral("dataset"));
         b.masterField = a.text(QStringLiteral("master-field"));
         b.linkField = a.text(QStringLiteral("link-field"));
@@ -273,13 +291,13 @@ private:
         o.kind = *kind;
         const Attributes a(xml_, source_);
         o.name = a.text(QStringLiteral("name"));
-        o.rect = QRectF(a.number(QStringLiteral("x"), 0), a.number(QStringLiteral("y"), 0),
-                        a.number(QStringLiteral("width"), 0), a.number(QStringLiteral("height"), 0));
-        o.lineWidth = a.number(QStringLiteral("line-width"), o.lineWidth);
+        o.rect = QRectF(a.number(QStringLiteral("x"), 0, ObjectLengthRange),
+                        a.number(QStringLiteral("y"), 0, ObjectLengthRange),
+                        a.number(QStringLiteral("width"), 0, ObjectLengthRange),
+                        a.number(QStringLiteral("height"), 0, ObjectLengthRange));
+        o.lineWidth = a.number(QStringLiteral("line-width"), o.lineWidth, LineWidthRange);
         o.fontFamily = a.text(QStringLiteral("font"), o.fontFamily);
-        o.fontSize = a.number(QStringLiteral("size"), o.fontSize);
-        if (o.fontSize <= 0)
-            a.fail(QStringLiteral("size"));
+        o.fontSize = a.number(QStringLiteral("size"), o.fontSize, FontSizeRange);
         o.bold = a.flag(QStringLiteral("bold"), false);
         o.italic = a.flag(QStringLiteral("italic"), false);
         o.hAlign = a.choice(QStringLiteral("align"), HAligns, hAlignName, HAlign::Left);
@@ -295,6 +313,18 @@ private:
 
     [[noreturn]] void unexpected() {
         fail(QStringLiteral("beklenmeyen <%1> öğesi").arg(xml_.name().toString()));
+    }
+
+    // The XML parser's own fault, in words a user can act on.
+    [[noreturn]] void failXml() {
+        switch (xml_.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            fail(QStringLiteral("dosya yarıda bitiyor, kapanmayan bir öğe var"));
+        case QXmlStreamReader::UnexpectedElementError:
+            fail(QStringLiteral("bir metnin içinde beklenmeyen öğe"));
+        default:
+            fail(QStringLiteral("XML yazımı bozuk (sütun %1)").arg(xml_.columnNumber()));
+        }
     }
 
     [[noreturn]] void fail(const QString& why) {

@@ -25,6 +25,26 @@ QFont pageFont(const QPaintDevice& device, const QString& family, double sizeInP
     return font;
 }
 
+// Text is measured at the resolution PDF files are written in.
+constexpr double MeasureDotsPerInch = 600;
+
+const QImage& measureDevice() {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(MeasureDotsPerInch / MmPerInch * 1000));
+        image.setDotsPerMeterY(qRound(MeasureDotsPerInch / MmPerInch * 1000));
+        return image;
+    }();
+    return device;
+}
+
+QFont objectFont(const QPaintDevice& device, const ReportObject& o, double k) {
+    QFont font = pageFont(device, o.fontFamily, o.fontSize, k);
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    return font;
+}
+
 QPen pen(double widthMm, double k) {
     QPen p(Qt::black, std::max(1.0, widthMm * k), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     return p;
@@ -56,9 +76,7 @@ void drawFrame(QPainter& painter, const ReportObject& o, const QRectF& r, double
 }
 
 void drawText(QPainter& painter, const ReportObject& o, const QRectF& r, double k) {
-    QFont font = pageFont(*painter.device(), o.fontFamily, o.fontSize, k);
-    font.setBold(o.bold);
-    font.setItalic(o.italic);
+    const QFont font = objectFont(*painter.device(), o, k);
     painter.save();
     painter.setClipRect(r, Qt::IntersectClip);
     painter.setFont(font);
@@ -105,14 +123,26 @@ void drawImage(QPainter& painter, const QImage& image, const QRectF& r) {
     painter.drawImage(target, image);
 }
 
-QPageLayout pageLayout(const QSizeF& size) {
-    const bool landscape = size.width() > size.height();
-    const QSizeF portrait = landscape ? size.transposed() : size;
+QPageLayout pageLayout(const Page& page) {
+    const QSizeF portrait = page.landscape ? page.size.transposed() : page.size;
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+                       page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 } // namespace
+
+bool textOverflows(const ReportObject& object) {
+    if (object.kind != ObjectKind::Text || object.text.isEmpty())
+        return false;
+    const double k = MeasureDotsPerInch / MmPerInch;
+    const QImage& device = measureDevice();
+    const QFontMetricsF metrics(objectFont(device, object, k), &device);
+    const QRectF room(0, 0, (object.rect.width() - 2 * TextPadding) * k, object.rect.height() * k);
+    const QRectF needed = metrics.boundingRect(room, textFlags(object), object.text);
+    // A hundredth of a millimetre for rounding.
+    const double slack = 0.01 * k;
+    return needed.width() > room.width() + slack || needed.height() > room.height() + slack;
+}
 
 void drawPage(QPainter& painter, const Page& page, double k) {
     painter.save();
@@ -171,7 +201,7 @@ void exportPdf(const PreparedReport& report, const QString& path) {
         const double k = writer.resolution() / MmPerInch;
         QPainter painter;
         for (int i = 0; i < report.pages.size(); ++i) {
-            writer.setPageLayout(pageLayout(report.pages[i].size));
+            writer.setPageLayout(pageLayout(report.pages[i]));
             if (i == 0 && !painter.begin(&writer))
                 throw failed(QStringLiteral("sayfa hazırlanamadı"));
             if (i > 0)
@@ -193,7 +223,7 @@ void printReport(const PreparedReport& report, const QString& printerName) {
     printer.setDocName(QStringLiteral("Tezgo"));
     QPainter painter;
     for (int i = 0; i < report.pages.size(); ++i) {
-        printer.setPageLayout(pageLayout(report.pages[i].size));
+        printer.setPageLayout(pageLayout(report.pages[i]));
         if (i == 0 && !painter.begin(&printer))
             throw ReportError(QStringLiteral("Yazıcıya yazdırılamadı: %1").arg(printerName));
         if (i > 0)

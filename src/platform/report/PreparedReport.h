@@ -16,7 +16,8 @@ struct DrawItem {
 };
 
 struct Page {
-    QSizeF size; // millimetres
+    QSizeF size; // millimetres, as printed
+    bool landscape = false;
     QList<DrawItem> items;
 
     // The texts of the page's text objects, top to bottom and left to right.

@@ -39,9 +39,9 @@ PropertyPanel::PropertyPanel(QWidget* parent)
     addWidget(buildObjectEditor());
 }
 
-QDoubleSpinBox* PropertyPanel::spin(double max, QWidget* parent) {
+QDoubleSpinBox* PropertyPanel::spin(Range range, QWidget* parent) {
     auto* box = new QDoubleSpinBox(parent);
-    box->setRange(0, max);
+    box->setRange(range.min, range.max);
     box->setDecimals(1);
     box->setSingleStep(0.5);
     box->setKeyboardTracking(false);
@@ -64,10 +64,12 @@ QWidget* PropertyPanel::buildPageEditor() {
     form->addRow(new QLabel(QStringLiteral("<b>Sayfa</b>")));
     paper_ = new QComboBox(page);
     for (Paper p : AllPapers)
-        paper_->addItem(p == Paper::Custom ? QStringLiteral("Özel") : paperName(p));
+        paper_->addItem(p == Paper::Custom ? QStringLiteral("Özel")
+                        : p == Paper::Roll ? QStringLiteral("Rulo (boy içeriğe göre)")
+                                           : paperName(p));
     form->addRow(QStringLiteral("Kağıt"), paper_);
-    pageWidth_ = spin(2000, page);
-    pageHeight_ = spin(5000, page);
+    pageWidth_ = spin(PageLengthRange, page);
+    pageHeight_ = spin(PageLengthRange, page);
     form->addRow(QStringLiteral("Genişlik (mm)"), pageWidth_);
     form->addRow(QStringLiteral("Yükseklik (mm)"), pageHeight_);
     landscape_ = new QCheckBox(QStringLiteral("Yatay"), page);
@@ -75,14 +77,14 @@ QWidget* PropertyPanel::buildPageEditor() {
     const QString marginTitles[] = {QStringLiteral("Sol kenar (mm)"), QStringLiteral("Üst kenar (mm)"),
                                     QStringLiteral("Sağ kenar (mm)"), QStringLiteral("Alt kenar (mm)")};
     for (int i = 0; i < 4; ++i) {
-        margins_[i] = spin(200, page);
+        margins_[i] = spin(MarginRange, page);
         form->addRow(marginTitles[i], margins_[i]);
     }
     columns_ = new QSpinBox(page);
-    columns_->setRange(1, 20);
+    columns_->setRange(int(ColumnRange.min), int(ColumnRange.max));
     columns_->setKeyboardTracking(false);
     form->addRow(QStringLiteral("Sütun sayısı"), columns_);
-    columnGap_ = spin(200, page);
+    columnGap_ = spin(MarginRange, page);
     form->addRow(QStringLiteral("Sütun arası (mm)"), columnGap_);
 
     const auto edited = [this] { emitPage(); };
@@ -105,7 +107,7 @@ QWidget* PropertyPanel::buildBandEditor() {
     bandForm_->addRow(QStringLiteral("Bant türü"), bandKind_);
     bandName_ = new QLineEdit(page);
     bandForm_->addRow(QStringLiteral("Ad"), bandName_);
-    bandHeight_ = spin(1000, page);
+    bandHeight_ = spin(BandHeightRange, page);
     bandForm_->addRow(QStringLiteral("Yükseklik (mm)"), bandHeight_);
     dataSet_ = new QComboBox(page);
     dataSet_->setEditable(true);
@@ -145,7 +147,7 @@ QWidget* PropertyPanel::buildObjectEditor() {
     objectForm_->addRow(QStringLiteral("Biçim"), format_);
     fontFamily_ = new QLineEdit(page);
     objectForm_->addRow(QStringLiteral("Yazı tipi"), fontFamily_);
-    fontSize_ = spin(200, page);
+    fontSize_ = spin(FontSizeRange, page);
     objectForm_->addRow(QStringLiteral("Yazı boyutu"), fontSize_);
     bold_ = new QCheckBox(QStringLiteral("Kalın"), page);
     italic_ = new QCheckBox(QStringLiteral("İtalik"), page);
@@ -162,7 +164,7 @@ QWidget* PropertyPanel::buildObjectEditor() {
     for (int i = 0; i < 4; ++i)
         frame_[i] = new QCheckBox(sides[i], page);
     objectForm_->addRow(QStringLiteral("Çerçeve"), row({frame_[0], frame_[1], frame_[2], frame_[3]}));
-    lineWidth_ = spin(10, page);
+    lineWidth_ = spin(LineWidthRange, page);
     lineWidth_->setDecimals(2);
     lineWidth_->setSingleStep(0.1);
     objectForm_->addRow(QStringLiteral("Çizgi kalınlığı (mm)"), lineWidth_);
@@ -175,7 +177,7 @@ QWidget* PropertyPanel::buildObjectEditor() {
     const QString geometry[] = {QStringLiteral("X (mm)"), QStringLiteral("Y (mm)"),
                                 QStringLiteral("Genişlik (mm)"), QStringLiteral("Yükseklik (mm)")};
     for (int i = 0; i < 4; ++i) {
-        geometry_[i] = spin(5000, page);
+        geometry_[i] = spin(ObjectLengthRange, page);
         objectForm_->addRow(geometry[i], geometry_[i]);
     }
 
@@ -199,8 +201,8 @@ void PropertyPanel::showPage(const PageSettings& page) {
         int(std::find(std::begin(AllPapers), std::end(AllPapers), page.paper) - std::begin(AllPapers)));
     pageWidth_->setValue(page.width);
     pageHeight_->setValue(page.height);
-    pageWidth_->setEnabled(page.paper == Paper::Custom);
-    pageHeight_->setEnabled(page.paper == Paper::Custom);
+    pageWidth_->setEnabled(!paperSize(page.paper).isValid());
+    pageHeight_->setEnabled(!paperSize(page.paper).isValid());
     landscape_->setChecked(page.landscape);
     const double margins[] = {page.marginLeft, page.marginTop, page.marginRight, page.marginBottom};
     for (int i = 0; i < 4; ++i)

@@ -42,7 +42,7 @@ private:
     Band readBand() const;
     ReportObject readObject() const;
 
-    QDoubleSpinBox* spin(double max, QWidget* parent);
+    QDoubleSpinBox* spin(Range range, QWidget* parent);
     void onEdit(QLineEdit* edit, void (PropertyPanel::*emitter)());
     void emitPage();
     void emitBand();

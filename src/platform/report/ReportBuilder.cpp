@@ -1,5 +1,6 @@
 #include "ReportBuilder.h"
 
+#include "DisplayFormat.h"
 #include "Expression.h"
 #include "ReportDataSet.h"
 #include "ReportError.h"
@@ -213,10 +214,31 @@ private:
                     QStringLiteral("Rapor alanı bulunamadı: %1.\"%2\"").arg(ref.dataSet, ref.field));
             columns_.insert(fieldKey(ref), column);
         }
+        for (const QList<CompiledObject>& objects : compiled_)
+            for (const CompiledObject& c : objects)
+                if (c.text)
+                    for (const FieldRef& ref : c.text->summedFields())
+                        checkSummable(ref);
         for (const Block& block : blocks_) {
             iterated_.insert(keyOf(layout_.bands[block.master].dataSet));
             for (int d : block.details)
                 iterated_.insert(keyOf(layout_.bands[d].dataSet));
+        }
+    }
+
+    // SUM adds numbers only: a text, date or picture field is refused, never read as zero.
+    void checkSummable(const FieldRef& ref) const {
+        const db::DataSet* data = set(ref.dataSet)->data();
+        switch (data->columnKind(columns_.value(fieldKey(ref)))) {
+        case db::Value::Kind::Null:
+        case db::Value::Kind::Int:
+        case db::Value::Kind::Money:
+        case db::Value::Kind::Double:
+        case db::Value::Kind::Bool:
+            return;
+        default:
+            throw ReportError(QStringLiteral("Rapor toplamı alınamıyor: %1.\"%2\" bir sayı alanı değil")
+                                  .arg(ref.dataSet, ref.field));
         }
     }
 
@@ -378,7 +400,7 @@ private:
     bool bodyEmpty() const { return y_ <= bodyTop_ && column_ == 0; }
 
     void startPage(bool first) {
-        result_.pages.append(Page{layout_.page.pageSize(), {}});
+        result_.pages.append(Page{layout_.page.pageSize(), layout_.page.landscape, {}});
         y_ = area().top();
         column_ = 0;
         rowHeight_ = 0;
@@ -398,9 +420,13 @@ private:
             pageScope.add(it.key(), it.value());
         for (const QString& key : iterated_)
             pageScope.rows[key];
-        y_ = bodyBottom();
+        // A roll is cut after the footer below the content; a sheet has its footer at the bottom.
+        if (!layout_.page.isRoll())
+            y_ = bodyBottom();
         for (int b : bandsOf(BandKind::PageFooter))
             emitBand(b, area().left(), pageScope);
+        if (layout_.page.isRoll())
+            result_.pages.last().size.setHeight(y_ + layout_.page.marginBottom);
     }
 
     void newPage() {
@@ -514,8 +540,14 @@ db::Value Context::field(const FieldRef& ref) const {
 
 db::Money Context::sum(const FieldRef& ref) const {
     db::Money total;
-    for (int r : scopeRows(ref.dataSet))
-        total += builder_.valueAt(ref, r).toMoney();
+    for (int r : scopeRows(ref.dataSet)) {
+        const auto amount = exactAmount(builder_.valueAt(ref, r));
+        const auto next = amount ? addAmounts(total, *amount) : std::nullopt;
+        if (!next)
+            throw ReportError(QStringLiteral("Rapor toplamı yazdırılamayacak kadar büyük: SUM(%1.\"%2\")")
+                                  .arg(ref.dataSet, ref.field));
+        total = *next;
+    }
     return total;
 }
 

@@ -178,6 +178,96 @@ TEST_F(ReportData, ALongListFlowsOverPagesWithPageTotals) {
     EXPECT_EQ(report.pageOf(QStringLiteral("20")), 1);
 }
 
+TEST_F(ReportData, NumbersXmlAndSumsTheEngineCannotTrustAreRefused) {
+    // Amounts near and beyond what fixed point holds (about 9,2 * 10^14).
+    db::Query large(conn,
+                    QStringLiteral("SELECT 400000000000000::numeric AS YAKIN, 500000000000000::numeric AS "
+                                   "BUYUK, 1e16::float8 AS KAYAN, 1000000000000000::bigint AS TAM "
+                                   "FROM generate_series(1, 2)"));
+    engine.registerDataSet(QStringLiteral("Buyuk"), &large);
+    const auto page = [](const char* attributes) {
+        return QStringLiteral("<tezgo-report><page %1/></tezgo-report>").arg(QString::fromUtf8(attributes));
+    };
+    const auto list = [](const char* dataSet, const char* content, const char* format = "") {
+        return QStringLiteral("<tezgo-report><band kind=\"master-data\" dataset=\"%1\"><text width=\"90\" "
+                              "format=\"%3\">%2</text></band></tezgo-report>")
+            .arg(QString::fromUtf8(dataSet), QString::fromUtf8(content), QString::fromUtf8(format));
+    };
+    const auto summary = [](const char* content) {
+        return QStringLiteral("<tezgo-report><band kind=\"master-data\" dataset=\"Buyuk\"/><band "
+                              "kind=\"summary\"><text width=\"90\" format=\"#,##0.00\">%1</text></band>"
+                              "</tezgo-report>")
+            .arg(QString::fromUtf8(content));
+    };
+    const struct {
+        QString xml;
+        const char* refusal; // nullptr: prints the text below
+        const char* printed;
+    } cases[] = {
+        {page("paper=\"custom\" width=\"nan\""),
+         "<page> öğesinin width değeri hatalı: 1 ile 5000 arasında bir sayı olmalı", ""},
+        {page("paper=\"custom\" height=\"inf\""), "height değeri hatalı", ""},
+        {page("paper=\"custom\" margin-left=\"-1\""), "margin-left değeri hatalı", ""},
+        {page("paper=\"custom\" columns=\"1e12\""), "columns değeri hatalı", ""},
+        {page("paper=\"custom\" columns=\"2.5\""), "columns değeri hatalı: tam sayı olmalı", ""},
+        {page("paper=\"roll\" orientation=\"landscape\""), "rulo kağıt yalnızca dikey olur", ""},
+        {QStringLiteral("<tezgo-report><band kind=\"summary\" height=\"1e308\"/></tezgo-report>"),
+         "<band> öğesinin height değeri hatalı", ""},
+        {QStringLiteral("<tezgo-report><band kind=\"summary\"><text size=\"0\"/></band></tezgo-report>"),
+         "<text> öğesinin size değeri hatalı", ""},
+        {QStringLiteral("<tezgo-report><band kind=\"summary\">"), "satır 1: dosya yarıda bitiyor", ""},
+        {QStringLiteral("<tezgo-report>\n<band kind=\"summary\" kind=\"summary\"/></tezgo-report>"),
+         "satır 2: XML yazımı bozuk", ""},
+        {QStringLiteral("<tezgo-report><band kind=\"summary\"><text>a<b/>c</text></band></tezgo-report>"),
+         "bir metnin içinde beklenmeyen öğe", ""},
+        {list("Detay", "[SUM(Detay.\"URUNADI\")]"),
+         "Rapor toplamı alınamıyor: Detay.\"URUNADI\" bir sayı alanı değil", ""},
+        {summary("[SUM(Buyuk.\"BUYUK\")]"),
+         "Rapor toplamı yazdırılamayacak kadar büyük: SUM(Buyuk.\"BUYUK\")", ""},
+        {summary("[SUM(Buyuk.\"TAM\")]"), "SUM(Buyuk.\"TAM\")", ""},
+        {list("Buyuk", "[Buyuk.\"KAYAN\"]"), "Rapor değeri yazdırılamayacak kadar büyük: [Buyuk.\"KAYAN\"]",
+         ""},
+        {list("Buyuk", "[Buyuk.TAM]", "#,##0"), "Rapor değeri yazdırılamayacak kadar büyük: [Buyuk.TAM]", ""},
+        // What fits is computed and printed exactly.
+        {summary("[SUM(Buyuk.\"YAKIN\")]"), nullptr, "800.000.000.000.000,00"},
+        {list("Buyuk", "[Buyuk.TAM]"), nullptr, "1000000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml.toStdString());
+        try {
+            engine.setLayout(LayoutFile::fromXml(c.xml.toUtf8(), QStringLiteral("deneme.fr3")));
+            const QStringList texts = engine.prepare().pages.value(0).texts();
+            if (c.refusal)
+                ADD_FAILURE() << "accepted: " << texts.join(u'|').toStdString();
+            else
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(c.printed))) << texts.join(u'|').toStdString();
+        } catch (const ReportError& e) {
+            if (c.refusal)
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+            else
+                ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportData, ARollIsCutAfterItsContentAndEveryPieceHasItsHeader) {
+    Layout layout = listLayout(QStringLiteral("Detay"), QStringLiteral("[Detay.URUNADI]"));
+    layout.page.paper = Paper::Roll;
+    layout.page.width = 80;
+    layout.page.height = 50; // the longest piece: 40 mm inside the margins
+    layout.bands.prepend(band(BandKind::PageHeader, 8, {text(0, 70, QStringLiteral("Fiş"))}));
+    layout.bands.append(band(BandKind::PageFooter, 4, {text(0, 70, QStringLiteral("[PAGE#]"))}));
+    engine.setLayout(layout);
+    // Header 8, seven rows of 6 and a footer of 4: four rows fit the first piece (8 + 24 + 4 = 36).
+    const PreparedReport report = engine.prepare();
+    ASSERT_EQ(report.pageCount(), 2);
+    EXPECT_EQ(report.pages[0].texts(), QStringList({"Fiş", "Çay", "Su", "Kahve", "Tost", "1"}));
+    EXPECT_EQ(report.pages[1].texts(), QStringList({"Fiş", "Ayran", "Çorba", "Yetim", "2"}));
+    EXPECT_EQ(report.pages[0].size, QSizeF(80, 5 + 36 + 5));
+    EXPECT_EQ(report.pages[1].size, QSizeF(80, 5 + 8 + 18 + 4 + 5));
+    EXPECT_FALSE(report.pages[0].landscape);
+}
+
 TEST_F(ReportData, RowListPrintsExactlyTheGivenRows) {
     const Layout layout = listLayout(QStringLiteral("Adisyon"), QStringLiteral("[Adisyon.ID]"));
     const struct {
