@@ -7,6 +7,7 @@
 #include "FProgTarih.h"
 #include "FYazicilar.h"
 #include "TeraziLink.h"
+#include "TouchKeyboard.h"
 #include "WindowPlacement.h"
 #include "WindowRegistry.h"
 #include "platform/command/Command.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -248,7 +248,7 @@ bool TfMainForm::FormShow() {
     connect(&TBaglantiTest, &TKeepAlive::reconnected, this, &TfMainForm::reloadAfterReconnect);
     TBaglantiTest.start();
     if (TDM::IniRead(Monitor, QStringLiteral("Sanal Klavye"), QStringLiteral("0")) == u"1")
-        startOnScreenKeyboard();
+        StartTouchKeyboard();
     dm_.UserStamp = QStringLiteral("%1: %2:").arg(Bilgiler.KullaniciKodu, Bilgiler.KullaniciAdi);
     dm_.UserCode = Bilgiler.KullaniciKodu;
     dm_.IsAdmin = Bilgiler.SysAdmin;
@@ -306,16 +306,6 @@ void TfMainForm::readProductGridSettings() {
 
 void TfMainForm::readSaleSettings() {
     satis_.ReadSaleSettings(Bilgiler);
-}
-
-void TfMainForm::startOnScreenKeyboard() {
-    const QString program =
-        TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"),
-                     QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\ink\\TabTip.exe"));
-    const bool started = QProcess::startDetached(program, {});
-    TDM::WriteLog(
-        QStringLiteral("Sanal klavye %1: %2")
-            .arg(started ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), program));
 }
 
 void TfMainForm::closeEvent(QCloseEvent* event) {

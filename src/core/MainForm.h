@@ -116,7 +116,6 @@ private:
     void applyMirroredLayout(bool mirrored);
     void readProductGridSettings();
     void readSaleSettings();
-    void startOnScreenKeyboard();
     void showClock();
     // A menu item or button that runs open through the command wrapper after guard; disabled
     // while open is empty (the window it opens is not built yet).

@@ -3,12 +3,13 @@
 #include "FOdemeAl.h"
 #include "MainForm.h"
 
-#include <QStatusBar>
+#include <QLabel>
 
 void TfMainForm::wirePayment() {
     Pos = new TPosOdeme(dm_, this);
     Pos->RefreshSalesScreen = [this] { RefreshSalesScreen(1); };
-    Pos->ShowStatus = [this](const QString& text) { statusBar()->showMessage(text); };
+    // The run's texts stay in the info panel's status line; the window's status bar keeps its panels.
+    Pos->ShowStatus = [this](const QString& text) { StatusBar1->setText(text); };
 }
 
 void TfMainForm::DevicePayment(int adisyonId) {

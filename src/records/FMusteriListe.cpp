@@ -4,6 +4,7 @@
 #include "KeyPreview.h"
 #include "core/DMUnit.h"
 #include "core/FOdemeAl.h"
+#include "core/TouchKeyboard.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/grid/CardView.h"
 #include "shared/Routines.h"
@@ -103,7 +104,7 @@ TFMusteriListe::TFMusteriListe(TDM& dm, QWidget* parent)
     connect(BTN_YAZDIR, &QPushButton::clicked, this, command::slot([this] { PrintCommand(); }));
     connect(btn_kapat, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_Klavye, &QPushButton::clicked, this, command::slot([] {
-                records::startTouchKeyboard(
+                StartTouchKeyboard(
                     QStringLiteral("C:\\Program Files\\Common Files\\microsoft shared\\ink\\TabTip.exe"));
             }));
     connect(Edit1, &QLineEdit::textChanged, this, command::slot([this] { Edit1Change(); }));

@@ -2,6 +2,7 @@
 
 #include "KeyPreview.h"
 #include "core/DMUnit.h"
+#include "core/TouchKeyboard.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -229,7 +230,7 @@ void TRecordEditWindow::addCommandButton(QPushButton* button) {
 QPushButton* TRecordEditWindow::addKeyboardButton() {
     QPushButton* button = records::commandButton(QStringLiteral("Klavye Aç"), this);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, command::slot([] { records::startTouchKeyboard(); }));
+    connect(button, &QPushButton::clicked, this, command::slot([] { StartTouchKeyboard(); }));
     addCommandButton(button);
     return button;
 }

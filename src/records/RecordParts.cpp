@@ -4,7 +4,6 @@
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 
 namespace records {
@@ -57,15 +56,6 @@ QLineEdit* searchBox(const QString& name, QWidget* parent) {
     box->setFont(dialogs::touch::font(12, true));
     box->setMinimumHeight(dialogs::touch::ButtonHeight);
     return box;
-}
-
-void startTouchKeyboard(const QString& defaultPath) {
-    const QString program =
-        TDM::IniRead(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"), defaultPath);
-    const bool started = QProcess::startDetached(program, {});
-    TDM::WriteLog(
-        QStringLiteral("Sanal klavye %1: %2")
-            .arg(started ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), program));
 }
 
 } // namespace records

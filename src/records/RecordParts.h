@@ -39,10 +39,4 @@ QPushButton* commandButton(const QString& caption, QWidget* parent);
 // A search box of a list, as large and in the same font as the list's commands.
 QLineEdit* searchBox(const QString& name, QWidget* parent);
 
-// "Klavye Aç": starts the on-screen keyboard named in the INI file ([Sistem] "Sanal Klavye Yolu",
-// written with defaultPath when missing); the start is logged.
-inline const QString TouchKeyboardPath =
-    QStringLiteral("C:\\Program Files\\Common Files\\Microsoft Shared\\ink\\TabTip.exe");
-void startTouchKeyboard(const QString& defaultPath = TouchKeyboardPath);
-
 } // namespace records

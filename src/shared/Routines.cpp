@@ -26,3 +26,7 @@ int ExecAndWait(const QString& program, const QStringList& arguments) {
         return -1;
     return process.exitCode();
 }
+
+bool StartProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}

@@ -16,3 +16,7 @@ QString TrimCode(const QString& code);
 // Runs a program with its arguments (no shell between) and waits for it to end. Returns its
 // exit code, or -1 when it could not be started or did not end normally.
 int ExecAndWait(const QString& program, const QStringList& arguments);
+
+// Starts a program with its arguments (no shell between) and leaves it running on its own;
+// false when it could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments);

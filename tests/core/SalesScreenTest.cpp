@@ -11,6 +11,7 @@
 #include <QLibrary>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 using dialogs::ScriptedDialogs;
 
@@ -36,6 +37,26 @@ protected:
     }
     QWidget* page() const { return form->Pln_Secenek->currentWidget(); }
     void focusLine(int row) { form->AdisyonDetayData->controller().setCurrentRow(row); }
+
+    // A bill with one line on the screen, sent to the one device; the run waits until the test
+    // lets it end, and then pays the bill in full by card. Returns the bill, 0 when no run started.
+    int startHeldDeviceRun(FakeKartelon& kartelon) {
+        TDM::IniWrite(QStringLiteral("Odeme"),
+                      QStringLiteral("Pos Gidince PosFisiYazdir (0:HAYIR,1:SOR,2:GONDER)"),
+                      QStringLiteral("0"));
+        admin.execScript(QStringLiteral(
+            "DELETE FROM PosCihazlar;"
+            "INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ('PAV1', 'Kasa', 1)"));
+        start();
+        form->BtnYeniHizli->click();
+        const int bill = billOnScreen();
+        form->TAdet->setText(QStringLiteral("1"));
+        touch(QStringLiteral("000101"));
+        kartelon.runSql(QStringLiteral("UPDATE A_Adisyon SET OKK = TOPLAM WHERE ID = :id;"));
+        kartelon.hold(true);
+        form->btnPosOdemeIste->click();
+        return kartelon.waitForRuns(1) ? bill : 0;
+    }
 };
 
 TEST_F(SalesScreen, ASaleRunsThroughTheWidgets) {
@@ -534,21 +555,8 @@ TEST_F(SalesScreen, PaymentNeedsTheCashRight) {
 
 TEST_F(SalesScreen, NothingChangesOrPaysABillWhileTheDeviceWorksOnIt) {
     FakeKartelon kartelon;
-    TDM::IniWrite(QStringLiteral("Odeme"),
-                  QStringLiteral("Pos Gidince PosFisiYazdir (0:HAYIR,1:SOR,2:GONDER)"), QStringLiteral("0"));
-    admin.execScript(
-        QStringLiteral("DELETE FROM PosCihazlar;"
-                       "INSERT INTO PosCihazlar (PavoCihazNo, CihazAdi, Aktif) VALUES ('PAV1', 'Kasa', 1)"));
-    start();
-    form->BtnYeniHizli->click();
-    const int bill = billOnScreen();
-    form->TAdet->setText(QStringLiteral("1"));
-    touch(QStringLiteral("000101"));
-    kartelon.runSql(QStringLiteral("UPDATE A_Adisyon SET OKK = TOPLAM WHERE ID = :id;"));
-    kartelon.hold(true);
-
-    form->btnPosOdemeIste->click();
-    ASSERT_TRUE(kartelon.waitForRuns(1));
+    const int bill = startHeldDeviceRun(kartelon);
+    ASSERT_GT(bill, 0);
     const QString busy = TPosOdeme::BusyMessage(bill);
     script.expectInfo().expectInfo().expectConfirm(false);
     form->TAdet->setText(QStringLiteral("1"));
@@ -570,6 +578,25 @@ TEST_F(SalesScreen, NothingChangesOrPaysABillWhileTheDeviceWorksOnIt) {
     ASSERT_TRUE(QTest::qWaitFor([] { return !TPosOdeme::AnyRunning(); }, 20000));
     EXPECT_EQ(row(QStringLiteral("SELECT MASANO FROM A_Adisyon WHERE ID = :ID"), {bill}),
               QStringLiteral("ZHIZLI"));
+}
+
+TEST_F(SalesScreen, DeviceRunTextsShowInTheInfoPanelAndTheUserPanelStays) {
+    FakeKartelon kartelon;
+    const int bill = startHeldDeviceRun(kartelon);
+    ASSERT_GT(bill, 0);
+    EXPECT_EQ(form->StatusBar1->text(),
+              QStringLiteral("Fiş %1 için ödeme başlatıldı. Cihaz: PAV1").arg(bill));
+    EXPECT_TRUE(form->lblKullanici->isVisible());
+    EXPECT_EQ(form->statusBar()->currentMessage(), QString());
+
+    kartelon.hold(false);
+    const QString done = QStringLiteral("POS ödeme tamamlandı. Adisyon: %1").arg(bill);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->StatusBar1->text() == done; }, 20000))
+        << form->StatusBar1->text().toStdString();
+    EXPECT_TRUE(form->lblKullanici->isVisible());
+
+    form->BtnYeniHizli->click();
+    EXPECT_EQ(form->StatusBar1->text(), QString()) << "a new sale starts with an empty status line";
 }
 
 TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {

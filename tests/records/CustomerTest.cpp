@@ -4,6 +4,7 @@
 #include "records/FMusteriIsl.h"
 #include "records/FMusteriListe.h"
 #include "shared/Routines.h"
+#include "support/ErrorLog.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -52,6 +53,38 @@ protected:
 };
 
 // --- Customer card ------------------------------------------------------------------------------------
+
+TEST_F(Customers, KlavyeAcStartsTheKeyboardAndTellsWhenItCannot) {
+    const struct Case {
+        QString program;
+        bool starts;
+    } cases[] = {
+        {QStringLiteral("/bin/true"), true},
+        {QStringLiteral(TEZGO_BROKEN_KEYBOARD), false}, // there, but it does not start
+        {QStringLiteral("C:\\Program Files\\yok\\TabTip.exe"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        TDM::IniWrite(QStringLiteral("Sistem"), QStringLiteral("Sanal Klavye Yolu"), c.program);
+        TFMusteriIsl card(dm);
+        ScriptedDialogs script;
+        if (!c.starts)
+            script.expectInfo();
+        card.btnKlavye->click();
+        const QStringList told =
+            c.starts ? QStringList()
+                     : QStringList(
+                           toHtml(QStringLiteral("Ekran klavyesi açılamadı: \"%1\" başlatılamadı.\nProgramın "
+                                                 "ayar dosyasında [Sistem] \"Sanal Klavye Yolu\" anahtarına "
+                                                 "ekran klavyesi programının yolunu yazın.")
+                                      .arg(c.program)));
+        EXPECT_EQ(script.texts(), told);
+        EXPECT_EQ(
+            lastErrorLogLine().section(QStringLiteral(" - "), 1),
+            QStringLiteral("Sanal klavye %1: %2")
+                .arg(c.starts ? QStringLiteral("başlatıldı") : QStringLiteral("başlatılamadı"), c.program));
+    }
+}
 
 TEST_F(Customers, ANewCardProposesTheCodeAfterTheCustomerAddedLast) {
     const struct Case {
