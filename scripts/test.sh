@@ -2,7 +2,7 @@
 # Sets up a fresh Debian 12 machine and runs the whole test suite against a local server.
 source "$(dirname "$0")/common.sh"
 install_packages
-build -DTEZGO_BUILD_TESTS=ON
+build -DTEZGO_BUILD_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 start_server
 export TEZGO_TEST_CONNINFO="host=127.0.0.1 port=$TEZGO_PGPORT user=tezgo dbname=postgres"
 export TEZGO_DB_DIR=$TEZGO_ROOT/db
