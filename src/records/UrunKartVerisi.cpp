@@ -1,8 +1,8 @@
 #include "UrunKartVerisi.h"
 
 #include "core/DMUnit.h"
-#include "platform/UserError.h"
 #include "platform/db/Query.h"
+#include "platform/error/UserError.h"
 #include "platform/report/Barcode.h"
 
 #include <algorithm>

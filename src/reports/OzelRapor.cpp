@@ -1,9 +1,9 @@
 #include "OzelRapor.h"
 
-#include "platform/UserError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/error/UserError.h"
 #include "platform/ini/Home.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "RecordsFixture.h"
-#include "platform/UserError.h"
+#include "platform/error/UserError.h"
 #include "platform/report/ReportPreview.h"
 #include "records/FBarkod.h"
 #include "records/FUrunKartIsl.h"

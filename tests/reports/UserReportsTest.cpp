@@ -1,7 +1,7 @@
 // The installation's own SQL reports: the tree of report files, a report run read-only into the
 // grid, its columns and the TARIH filter.
 #include "ReportsFixture.h"
-#include "platform/UserError.h"
+#include "platform/error/UserError.h"
 #include "platform/grid/GridView.h"
 #include "reports/FRaporlar.h"
 #include "reports/OzelRapor.h"

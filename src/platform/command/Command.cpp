@@ -1,9 +1,9 @@
 #include "Command.h"
 
-#include "platform/UserError.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ErrorText.h"
 #include "platform/dialogs/DialogService.h"
+#include "platform/error/UserError.h"
 
 #include <QScopedValueRollback>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Money.h"
-#include "platform/UserError.h"
+#include "platform/error/UserError.h"
 
 #include <QString>
 

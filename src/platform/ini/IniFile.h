@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UserError.h"
+#include "platform/error/UserError.h"
 
 #include <QLatin1String>
 #include <QString>
