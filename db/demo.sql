@@ -1,6 +1,8 @@
 -- Demo data: a small café counter. Applied once after schema.sql and functions.sql.
 -- Sign-in: "Yönetici" (code 1) with the password admin123, "Kasiyer Ayşe" (code 2) with 1234.
--- Settings rows are not listed here: the terminal adds each one with its default at first use.
+-- The administrator password (module settings, printer settings, program date, deleted bills,
+-- receipt correction, the bill list's delete and reopen) is 9999.
+-- Other settings rows are not listed here: the terminal adds each one with its default at first use.
 
 SET client_encoding = 'UTF8';
 
@@ -8,6 +10,9 @@ SET client_encoding = 'UTF8';
 INSERT INTO korvalis."user" (KODU, ADI, SIFRESI, GARSON, KASAYETKISI, SYSADMIN) VALUES
     ('1', 'Yönetici',     crypt('admin123', gen_salt('bf')), 0, 1, 1),
     ('2', 'Kasiyer Ayşe', crypt('1234', gen_salt('bf')),     1, 1, 0);
+
+INSERT INTO AYAR (Bolum, Modul, Ayar, Deger)
+VALUES ('Sistem', 'POS', 'Yonetici sifresi', crypt('9999', gen_salt('bf')));
 
 -- Rights of the terminal (MODUL 'A'): the administrator may do everything in every window group;
 -- the cashier may list and open products, customers and reports.
