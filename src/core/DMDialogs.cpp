@@ -26,13 +26,13 @@ int TDM::ShowMessageForm(const QString& message, bool yesNo, int seconds) {
 }
 
 void TDM::ChoosePrinter(QString& printerName) {
-    printerName = dialogs::service().choosePrinter(QPrinterInfo::availablePrinterNames());
+    printerName = dialogs::service().choosePrinterOrSay(QPrinterInfo::availablePrinterNames());
 }
 
 void TDM::PrintLines(const QStringList& lines) {
     QString name;
     ChoosePrinter(name);
-    // A cancelled choice prints nothing: the cashier said no.
+    // A cancelled choice prints nothing: the cashier said no, or no printer is installed.
     if (name.isEmpty())
         return;
     QPrinter printer(QPrinterInfo::printerInfo(name));

@@ -1,4 +1,5 @@
 #include "DMUnit.h"
+#include "platform/db/DbError.h"
 
 namespace {
 const QString PosModule = QStringLiteral("POS");
@@ -73,4 +74,32 @@ void TDM::TAyarPost() {
         TAyar.cancel();
         throw;
     }
+}
+
+void TDM::StoreSettings(const QList<TSettingChange>& changes) {
+    db::Transaction unit(Conn);
+    // Read again first: an earlier unit that failed may have left rows the server rolled back.
+    TAyar.requery();
+    try {
+        for (const TSettingChange& change : changes) {
+            if (change.Id.isNull()) {
+                TAyar.append();
+                TAyarNewRecord();
+            } else if (TAyar.locate(QStringLiteral("ID"), change.Id)) {
+                TAyar.edit();
+            } else {
+                throw db::DbError(QStringLiteral("02000"),
+                                  QStringLiteral("Değiştirdiğiniz bir ayar başka bir kullanıcı tarafından "
+                                                 "silinmiş; hiçbir değişiklik kaydedilmedi. Değişiklikleri "
+                                                 "bırakıp yeniden yapın."));
+            }
+            for (const auto& [field, value] : change.Fields)
+                TAyar.setValue(field, value);
+            TAyarPost();
+        }
+    } catch (...) {
+        TAyar.cancel();
+        throw;
+    }
+    unit.commit();
 }

@@ -92,6 +92,16 @@ public:
     // Posts TAyar's edit after TAyarBeforePost; a typed administrator password is stored as a
     // bcrypt hash made in the database, an empty one as empty (no password).
     void TAyarPost();
+    // One settings row as the settings window holds it until it is stored: typed fields of a
+    // shown row (by its ID), or a new row (Id Null).
+    struct TSettingChange {
+        db::Value Id;
+        QList<std::pair<QString, QString>> Fields;
+    };
+    // Stores the changes in one unit of work, each through TAyarNewRecord and TAyarPost so that
+    // the settings rules apply (a row without a key is dropped); after a failure nothing is stored.
+    // TAyar is read again first and holds the stored rows afterwards.
+    void StoreSettings(const QList<TSettingChange>& changes);
 
     // --- INI files ---------------------------------------------------------------------------
     // The program's INI file: a missing key is written with its default.
@@ -117,8 +127,10 @@ public:
     static bool Confirm(const QString& message);
     static int Choose2(const QString& title, const QString& choice1, const QString& choice2, bool showCancel);
     static int ShowMessageForm(const QString& message, bool yesNo, int seconds);
+    // The name chosen among the installed printers; empty after "Kapat", and when none is
+    // installed, which the user is told.
     static void ChoosePrinter(QString& printerName);
-    // Prints text lines on a chosen printer; a cancelled choice prints nothing.
+    // Prints text lines on a chosen printer; a cancelled or impossible choice prints nothing.
     static void PrintLines(const QStringList& lines);
     static void PrintLinesTo(QPrinter& printer, const QStringList& lines);
 

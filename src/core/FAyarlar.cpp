@@ -8,6 +8,7 @@
 #include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/grid/CellDelegate.h"
+#include "platform/grid/GridController.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridTable.h"
 #include "platform/grid/GridView.h"
@@ -26,6 +27,7 @@ namespace {
 const QString Bolum = QStringLiteral("Bolum");
 const QString Ayar = QStringLiteral("Ayar");
 const QString Deger = QStringLiteral("Deger");
+const QString TakenKey = QStringLiteral("Bu bölüm ve ayar adıyla bir kayıt zaten var.");
 
 } // namespace
 
@@ -35,14 +37,12 @@ SettingsCells::SettingsCells(grid::GridView& view, Store store)
     , view_(view)
     , store_(std::move(store)) {}
 
-bool SettingsCells::commitOpen() {
+void SettingsCells::commitOpen() {
     if (!editor_)
-        return true;
-    if (!store(editor_, index_))
-        return false;
+        return;
+    store(editor_, index_);
     if (editor_) // storing may have made the view close it already
         emit closeEditor(editor_, NoHint);
-    return true;
 }
 
 void SettingsCells::discardOpen() {
@@ -96,16 +96,16 @@ bool SettingsCells::isPasswordValue(const QModelIndex& index) const {
                                                            rows.value(index.row(), Ayar).toString());
 }
 
-bool SettingsCells::store(QWidget* editor, const QModelIndex& index) const {
-    // Storing moves the rows' cursor, which may make the view commit this editor again.
+void SettingsCells::store(QWidget* editor, const QModelIndex& index) const {
+    // Storing changes the row, which may make the view commit this editor again.
     if (storing_ || !index.isValid())
-        return true;
+        return;
     const QScopedValueRollback<bool> guard(storing_, true);
     const auto* line = static_cast<QLineEdit*>(editor);
     // The password editor starts empty: an untouched one must not clear the password.
     if (isPasswordValue(index) && !line->isModified())
-        return true;
-    return store_(index.row(), fieldOf(index), line->text());
+        return;
+    store_(index.row(), fieldOf(index), line->text());
 }
 
 TFAyarlar::TFAyarlar(TDM& dm, QWidget* parent)
@@ -116,10 +116,11 @@ TFAyarlar::TFAyarlar(TDM& dm, QWidget* parent)
     , edtYeniAyar(new QLineEdit(this))
     , edtYeniDeger(new QLineEdit(this))
     , btnKapat(dialogs::touch::resultButton(*this, QStringLiteral("Kapat"), Rejected))
-    , dm_(dm) {
+    , dm_(dm)
+    , rows_(dm.Conn) {
     setObjectName(QStringLiteral("TFAyarlar"));
     setWindowTitle(QStringLiteral("Ayarlar"));
-    // The button must not take the focus from an open cell editor, or closing could not ask.
+    // A touch button: the focus stays in the cell being typed.
     btnKapat->setFocusPolicy(Qt::NoFocus);
 
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -128,15 +129,14 @@ TFAyarlar::TFAyarlar(TDM& dm, QWidget* parent)
     Grid->setColumns(
         {{.field = Bolum, .width = 200}, {.field = Ayar, .width = 330}, {.field = Deger, .width = 330}});
     Grid->setKeyField(QStringLiteral("ID"));
-    Grid->setDataSet(&dm_.TAyar);
+    Grid->setDataSet(&rows_);
     Grid->setReadOnly(false);
-    Cells = new SettingsCells(*Grid, [this](int row, const QString& field, const QString& text) {
-        return storeCell(row, field, text);
-    });
+    Cells = new SettingsCells(
+        *Grid, [this](int row, const QString& field, const QString& text) { holdCell(row, field, text); });
     for (int column = 0; column < Grid->columns().size(); ++column)
         Grid->table()->setItemDelegateForColumn(column, Cells);
 
-    // The new row: Enter moves on to the next box and stores the row from the value box.
+    // The new row: Enter moves on to the next box and adds the row from the value box.
     const std::pair<QLineEdit*, const QString&> newRow[] = {
         {edtYeniBolum, Bolum}, {edtYeniAyar, Ayar}, {edtYeniDeger, Deger}};
     auto* newRowLayout = new QHBoxLayout;
@@ -148,7 +148,7 @@ TFAyarlar::TFAyarlar(TDM& dm, QWidget* parent)
     }
     connect(edtYeniBolum, &QLineEdit::returnPressed, edtYeniAyar, qOverload<>(&QWidget::setFocus));
     connect(edtYeniAyar, &QLineEdit::returnPressed, edtYeniDeger, qOverload<>(&QWidget::setFocus));
-    connect(edtYeniDeger, &QLineEdit::returnPressed, this, command::slot(this, &TFAyarlar::postNewRow));
+    connect(edtYeniDeger, &QLineEdit::returnPressed, this, command::slot(this, &TFAyarlar::holdNewRow));
     connect(edtYeniBolum, &QLineEdit::textChanged, this, command::slot(this, &TFAyarlar::maskNewValue));
     connect(edtYeniAyar, &QLineEdit::textChanged, this, command::slot(this, &TFAyarlar::maskNewValue));
 
@@ -167,67 +167,105 @@ void TFAyarlar::Open(TDM& dm) {
 }
 
 bool TFAyarlar::Editing() const {
-    return Cells->isEditing() || newRowTyped();
+    return Cells->isEditing() || !held_.isEmpty() || newRowTyped();
 }
 
 void TFAyarlar::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        dm_.TAyar.open();
+        command::run([this] {
+            dm_.TAyar.open();
+            rows_.Assign(dm_.TAyar);
+        });
 }
 
 void TFAyarlar::done(int result) {
-    if (Editing()) {
-        if (!TDM::Confirm(QStringLiteral("Degisiklikler kaydedilsin mi?"))) {
-            Cells->discardOpen();
-            clearNewRow();
-            return;
+    command::run([&] {
+        // The open editor's text joins the held changes, wherever the focus is now.
+        Cells->commitOpen();
+        if (Editing()) {
+            if (!TDM::Confirm(QStringLiteral("Degisiklikler kaydedilsin mi?"))) {
+                dropHeld();
+                return;
+            }
+            if ((newRowTyped() && !holdNewRow()) || !storeHeld())
+                return;
         }
-        // A failed store keeps the window open with the typed text.
-        if (!Cells->commitOpen() || (newRowTyped() && !postNewRow()))
-            return;
-    }
-    QDialog::done(result);
-    dm_.TAyar.close();
+        QDialog::done(result);
+        dm_.TAyar.close();
+    });
 }
 
-bool TFAyarlar::storeCell(int viewRow, const QString& field, const QString& text) {
-    const grid::GridController& rows = Grid->controller();
-    // Keys are stored without surrounding blanks; a value is stored as typed.
+void TFAyarlar::holdCell(int viewRow, const QString& field, const QString& text) {
+    const grid::GridController& shown = Grid->controller();
+    // Keys are held without surrounding blanks, and a row keeps its key: an emptied one is not
+    // taken. A value is held as typed.
     const QString typed = field == Deger ? text : text.trimmed();
-    const bool password = field == Deger && TDM::IsAdminPassword(rows.value(viewRow, Bolum).toString(),
-                                                                 rows.value(viewRow, Ayar).toString());
-    if (!password && rows.value(viewRow, field).toString() == typed)
-        return true;
-    try {
-        if (!dm_.TAyar.locate(QStringLiteral("ID"), rows.value(viewRow, QStringLiteral("ID"))))
-            return true;
-        dm_.TAyar.edit();
-        dm_.TAyar.setValue(field, typed);
-        dm_.TAyarPost();
-        return true;
-    } catch (const std::exception& error) {
-        dm_.TAyar.cancel();
-        showError(error);
-        return false;
-    }
+    if (field == Ayar && typed.isEmpty())
+        return;
+    const bool password = field == Deger && TDM::IsAdminPassword(shown.value(viewRow, Bolum).toString(),
+                                                                 shown.value(viewRow, Ayar).toString());
+    if (!password && shown.value(viewRow, field).toString() == typed)
+        return;
+    const int row = shown.rawRowAt(viewRow);
+    rows_.SetCells(row, {{field, typed}});
+    held_[row].insert(field);
 }
 
-bool TFAyarlar::postNewRow() {
-    try {
-        dm_.TAyar.append();
-        dm_.TAyarNewRecord();
-        dm_.TAyar.setValue(Bolum, edtYeniBolum->text().trimmed());
-        dm_.TAyar.setValue(Ayar, edtYeniAyar->text().trimmed());
-        dm_.TAyar.setValue(Deger, edtYeniDeger->text());
-        dm_.TAyarPost();
-    } catch (const std::exception& error) {
-        dm_.TAyar.cancel();
-        showError(error);
-        return false;
+bool TFAyarlar::holdNewRow() {
+    const QString bolum = edtYeniBolum->text().trimmed();
+    const QString ayar = edtYeniAyar->text().trimmed();
+    // A row without a key is dropped without a word, as the settings table never stores one.
+    if (!ayar.isEmpty()) {
+        if (keyTaken(bolum, ayar)) {
+            TDM::Info(TakenKey);
+            return false;
+        }
+        rows_.AppendRow({{Bolum, bolum}, {Ayar, ayar}, {Deger, edtYeniDeger->text()}});
+        held_[rows_.rawRowCount() - 1] = {Bolum, Ayar, Deger};
     }
     clearNewRow();
     return true;
+}
+
+bool TFAyarlar::keyTaken(const QString& bolum, const QString& ayar) const {
+    const int bolumColumn = rows_.fieldIndex(Bolum);
+    const int ayarColumn = rows_.fieldIndex(Ayar);
+    for (int row = 0; row < rows_.rawRowCount(); ++row)
+        if (rows_.rawValue(row, bolumColumn).toString() == bolum &&
+            rows_.rawValue(row, ayarColumn).toString() == ayar)
+            return true;
+    return false;
+}
+
+bool TFAyarlar::storeHeld() {
+    QList<TDM::TSettingChange> changes;
+    for (auto held = held_.cbegin(); held != held_.cend(); ++held) {
+        TDM::TSettingChange change{.Id = rows_.rawValue(held.key(), rows_.fieldIndex(QStringLiteral("ID"))),
+                                   .Fields = {}};
+        for (const QString& field : {Bolum, Ayar, Deger})
+            if (held.value().contains(field))
+                change.Fields.append({field, rows_.rawValue(held.key(), rows_.fieldIndex(field)).toString()});
+        changes.append(change);
+    }
+    try {
+        dm_.StoreSettings(changes);
+    } catch (const db::DbError& error) {
+        if (error.sqlState() != u"23505")
+            throw;
+        TDM::Info(TakenKey);
+        return false;
+    }
+    held_.clear();
+    return true;
+}
+
+void TFAyarlar::dropHeld() {
+    Cells->discardOpen();
+    clearNewRow();
+    dm_.TAyar.requery();
+    rows_.Assign(dm_.TAyar);
+    held_.clear();
 }
 
 bool TFAyarlar::newRowTyped() const {
@@ -246,14 +284,4 @@ void TFAyarlar::maskNewValue() {
         TDM::IsAdminPassword(edtYeniBolum->text().trimmed(), edtYeniAyar->text().trimmed())
             ? QLineEdit::Password
             : QLineEdit::Normal);
-}
-
-void TFAyarlar::showError(const std::exception& error) {
-    const auto* dbError = dynamic_cast<const db::DbError*>(&error);
-    if (dbError && dbError->sqlState() == u"23505") {
-        TDM::Info(QStringLiteral("Bu bölüm ve ayar adıyla bir kayıt zaten var."));
-        return;
-    }
-    TDM::LogError(command::logText(error), QStringLiteral("TFAyarlar"));
-    TDM::Info(command::userMessage(error));
 }

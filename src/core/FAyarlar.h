@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RowSet.h"
 #include "platform/grid/CellDelegate.h"
 
 #include <QDialog>
+#include <QMap>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 class QLabel;
@@ -15,20 +18,20 @@ namespace grid {
 class GridView;
 }
 
-// The cells of the settings grid: an edited cell goes to the window's store instead of the
-// grid's own write, so that the settings rules apply; the administrator password is shown
-// masked and edited blind.
+// The cells of the settings grid: an edited cell goes to the window instead of the grid's own
+// write, so that the settings rules apply; the administrator password is shown masked and
+// edited blind.
 class SettingsCells : public grid::CellDelegate {
     Q_OBJECT
 public:
-    // Stores a typed cell of a shown row; false after a failure.
-    using Store = std::function<bool(int viewRow, const QString& field, const QString& text)>;
+    // Takes a typed cell of a shown row.
+    using Store = std::function<void(int viewRow, const QString& field, const QString& text)>;
 
     SettingsCells(grid::GridView& view, Store store);
 
     bool isEditing() const { return !editor_.isNull(); }
-    // Stores the open editor's text and closes it; after a failure it stays open.
-    bool commitOpen();
+    // Hands the open editor's text to the store and closes the editor.
+    void commitOpen();
     void discardOpen();
     // The text a cell shows.
     QString shownText(const QModelIndex& index) const;
@@ -45,7 +48,7 @@ protected:
 private:
     QString fieldOf(const QModelIndex& index) const;
     bool isPasswordValue(const QModelIndex& index) const;
-    bool store(QWidget* editor, const QModelIndex& index) const;
+    void store(QWidget* editor, const QModelIndex& index) const;
 
     grid::GridView& view_;
     Store store_;
@@ -54,10 +57,11 @@ private:
     mutable bool storing_ = false;
 };
 
-// The settings window: the AYAR rows of module "POS" (TDM::TAyar) edited in place. A cell is
-// stored when its editor is committed; a new row is typed into the line under the grid and
-// stored by Enter in its value. The administrator password is shown masked and a typed one is
-// stored as a hash. Closing while a cell or a new row is being typed asks whether to store it.
+// The settings window: the AYAR rows of module "POS" (read through TDM::TAyar) edited in place,
+// and new rows typed into the line under the grid (Enter in its value adds the row). Nothing
+// typed reaches the database while the window is open: the changes are held and shown in the
+// grid, and closing asks whether to store them, so that no focus change can store an edit the
+// user then refuses. The administrator password is shown masked and stored as a hash.
 class TFAyarlar : public QDialog {
     Q_OBJECT
 public:
@@ -66,7 +70,7 @@ public:
     // Shows the window modally through the dialog service and frees it.
     static void Open(TDM& dm);
 
-    // A cell editor is open or a new row has been typed.
+    // A cell editor is open, a change is held or a new row has been typed.
     bool Editing() const;
 
     QLabel* pnlBaslik;
@@ -77,22 +81,29 @@ public:
     QPushButton* btnKapat;
     SettingsCells* Cells;
 
-    // The close request: during an edit asks "Degisiklikler kaydedilsin mi?"; "Evet" stores and
-    // closes, "Hayır" drops the edit and stays open.
+    // The close request: with changes typed asks "Degisiklikler kaydedilsin mi?"; "Evet" stores
+    // them all in one unit of work and closes, "Hayır" drops them all and stays open.
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Stores one typed cell of a shown row; false after a failure, which has been shown.
-    bool storeCell(int viewRow, const QString& field, const QString& text);
-    // Stores the new row (a row without a key is dropped); false after a failure.
-    bool postNewRow();
+    void holdCell(int viewRow, const QString& field, const QString& text);
+    // Holds the typed new row (one without a key is dropped); false when its key is taken.
+    bool holdNewRow();
+    bool keyTaken(const QString& bolum, const QString& ayar) const;
+    // Stores every held change; false after a taken key, which has been told, the changes kept.
+    bool storeHeld();
+    // Drops every held change: the grid shows the rows as the database holds them.
+    void dropHeld();
     bool newRowTyped() const;
     void clearNewRow();
     void maskNewValue();
-    void showError(const std::exception& error);
 
     TDM& dm_;
+    // TAyar's rows with the held changes: what the grid shows.
+    TRowSet rows_;
+    // The raw rows of rows_ that hold typed fields, with those fields; a new row has no ID.
+    QMap<int, QSet<QString>> held_;
 };

@@ -13,6 +13,7 @@
 #include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/MenuState.h"
+#include "platform/dialogs/ScreenFit.h"
 #include "platform/dialogs/TouchStyle.h"
 
 #include <QCloseEvent>
@@ -273,17 +274,14 @@ void TfMainForm::applyPlacement(const TWindowPlacement& placement) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (placement.monitor >= 0 && placement.monitor < screens.size())
         setScreen(screens[placement.monitor]);
-    QRect bounds = geometry();
-    if (placement.left)
-        bounds.moveLeft(*placement.left);
-    if (placement.top)
-        bounds.moveTop(*placement.top);
-    if (placement.width)
-        bounds.setWidth(*placement.width);
-    if (placement.height)
-        bounds.setHeight(*placement.height);
-    setGeometry(bounds);
     setWindowFlag(Qt::FramelessWindowHint, placement.frameless);
+    if (placement.width || placement.height)
+        resize(placement.width.value_or(width()), placement.height.value_or(height()));
+    // Left and top place the whole window, title bar included: taken for the client part they
+    // would push the title bar off the top of the screen.
+    if (placement.left || placement.top)
+        dialogs::screen::placeFrame(*this, {placement.left.value_or(frameGeometry().left()),
+                                            placement.top.value_or(frameGeometry().top())});
     if (placement.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     if (!placement.message.isEmpty())

@@ -21,6 +21,15 @@ QList<db::Row> rowsOf(const db::DataSet& source) {
 
 } // namespace
 
+void TRowSet::setCells(db::Row& row, const Cells& cells) const {
+    for (const auto& [field, value] : cells) {
+        const int column = fieldIndex(field);
+        if (column < 0)
+            throw db::DbError(QStringLiteral("42703"), QStringLiteral("Alan bulunamadı: %1").arg(field));
+        row[column] = value;
+    }
+}
+
 TRowSet::TRowSet(db::Connection& conn, QObject* parent)
     : DataSet(conn, parent) {}
 
@@ -32,12 +41,7 @@ void TRowSet::SetCells(int rawRow, const Cells& cells) {
     if (rawRow < 0 || rawRow >= rawRowCount())
         return;
     QList<db::Row> rows = rowsOf(*this);
-    for (const auto& [field, value] : cells) {
-        const int column = fieldIndex(field);
-        if (column < 0)
-            throw db::DbError(QStringLiteral("42703"), QStringLiteral("Alan bulunamadı: %1").arg(field));
-        rows[rawRow][column] = value;
-    }
+    setCells(rows[rawRow], cells);
     {
         // Reloading would move the cursor and reset the grid; the row only changes in place.
         const QSignalBlocker quiet(this);
@@ -46,4 +50,12 @@ void TRowSet::SetCells(int rawRow, const Cells& cells) {
         setRecNo(position < 0 ? recordCount() : position);
     }
     emit rowChanged(rawRow);
+}
+
+void TRowSet::AppendRow(const Cells& cells) {
+    QList<db::Row> rows = rowsOf(*this);
+    rows.append(db::Row(columns().size()));
+    setCells(rows.last(), cells);
+    load(columns(), rows);
+    last();
 }

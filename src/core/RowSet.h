@@ -18,8 +18,13 @@ public:
     void Assign(const db::DataSet& source);
     // Changes cells of one raw row; the cursor stays where it is.
     void SetCells(int rawRow, const Cells& cells);
+    // Adds a row of Nulls with those cells at the end; the cursor goes to it.
+    void AppendRow(const Cells& cells);
 
 protected:
     // There is nothing to fetch again: the rows are the window's.
     void fetch() override {}
+
+private:
+    void setCells(db::Row& row, const Cells& cells) const;
 };

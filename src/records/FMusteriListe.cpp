@@ -27,7 +27,9 @@ const QString SearchCustomers =
 TListDesign customerListDesign() {
     TListDesign design;
     design.table = QStringLiteral("A_Musteri");
-    design.newRecord = {{TListStep::Right}, {QStringLiteral("Musteri"), QStringLiteral("EKLE")}};
+    // No right: the cashier adds a package customer while taking a delivery order, and the
+    // card's own rules apply.
+    design.newRecord = {};
     design.show = {{TListStep::RowSilent}, {}};
     design.remove = {
         {TListStep::Row, TListStep::Lock, TListStep::Guards, TListStep::Right, TListStep::Confirm},

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -94,9 +95,12 @@ TEST(Dialogs, InfoEscapesItsTextAndKeepsLineBreaks) {
     EXPECT_EQ(script.shown()[2].seconds, 3);
 }
 
-TEST(TextPrinting, CancelledChoicePrintsNothingAndLinesFlowOverPages) {
+TEST(TextPrinting, NoChoicePrintsNothingAndLinesFlowOverPages) {
     dialogs::ScriptedDialogs script;
-    script.expectPrinter(QString());
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        script.expectInfo(); // "Tanımlı yazıcı bulunamadı."
+    else
+        script.expectPrinter(QString());
     TDM::PrintLines({QStringLiteral("X RAPORU")});
     EXPECT_EQ(script.pending(), 0u);
 

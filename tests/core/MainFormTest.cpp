@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTcpServer>
@@ -215,6 +216,37 @@ TEST_F(MainWindow, PlacementFollowsTheMonitorKeys) {
                 << "case " << i;
         }
         ++i;
+    }
+}
+
+// Left and top place the whole window: its title bar stays on the screen, also when a bad width
+// stops the placement half-way.
+TEST_F(MainWindow, ThePlacedWindowKeepsItsTitleBarOnTheScreen) {
+    const struct {
+        const char* left;
+        const char* top;
+        const char* width;
+        bool good;
+    } cases[] = {{"0", "0", "geniş", false}, {"10", "20", "800", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QMap<QString, QString> keys{
+            {"Ozel Pencere modu", "1"}, {"Pencere Basligini Gizle", "0"},       {"OzelSol", c.left},
+            {"OzelUst", c.top},         {"OzelEn", QString::fromUtf8(c.width)}, {"OzelBoy", "600"}};
+        for (auto k = keys.begin(); k != keys.end(); ++k)
+            TDM::IniWrite(QStringLiteral("Monitor"), k.key(), k.value());
+        TfMainForm placed(dm);
+        ScriptedDialogs script;
+        script.expectModal(signIn(QStringLiteral("2"), QStringLiteral("1234")));
+        if (!c.good)
+            script.expectMessage();
+        ASSERT_TRUE(placed.FormShow());
+        placed.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
+        EXPECT_GE(placed.frameGeometry().top(), placed.screen()->geometry().top()) << "the title bar";
+        EXPECT_EQ(placed.height(), c.good ? 600 : 1024);
+        EXPECT_FALSE(placed.windowFlags() & Qt::FramelessWindowHint);
+        placed.hide();
     }
 }
 

@@ -327,32 +327,33 @@ TEST_F(Customers, TheLockResetKeepsTheCustomerCurrent) {
     EXPECT_EQ(list.CurrentId(), QString::number(locked));
 }
 
-TEST_F(Customers, ANewCustomerFromTheListNeedsTheRightAndLandsInTheList) {
+// The cashier adds a package customer while taking a delivery order: the list asks no right, the
+// card's own rules apply.
+TEST_F(Customers, ANewCustomerFromTheListNeedsNoRightAndLandsInTheList) {
     addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"));
-    grant(QStringLiteral("Musteri"), {QStringLiteral("EKLE")}); // user 1 only
-    {
-        dm.UserCode = QStringLiteral("2");
-        TFMusteriListe list(dm);
-        list.TumListeClick();
-        ScriptedDialogs script;
-        script.expectInfo();
-        list.Btn_Ekle->click();
-        EXPECT_EQ(script.texts(), QStringList(NoRight));
-    }
-    dm.UserCode = QStringLiteral("1");
+    dm.UserCode = QStringLiteral("2"); // no right at all
     TFMusteriListe list(dm);
     list.TumListeClick();
     ScriptedDialogs script;
-    script.expectModal([](QDialog& dialog) {
+    script.expectModal([&](QDialog& dialog) {
         auto& card = static_cast<TFMusteriIsl&>(dialog);
         EXPECT_EQ(card.KayitModu, TRecordEditWindow::New);
         EXPECT_EQ(card.TXTGrup->text(), QStringLiteral("PAKET"));
         EXPECT_EQ(card.TXTKODU->text(), QStringLiteral("C2"));
+        card.TXTKODU->setText(QStringLiteral("C1"));
         card.TXTUNVAN->setText(QStringLiteral("Yeni Müşteri"));
+        script.expectInfo();
         card.SaveCommand();
+        EXPECT_EQ(
+            script.shown().back().text,
+            toHtml(QStringLiteral("İşlem Onaylanmadı Nedeni :\r\nNo Kullanılmış!\r\nYeni Kodu girin!")));
+        card.TXTKODU->setText(QStringLiteral("C2"));
+        card.SaveCommand();
+        EXPECT_EQ(card.KayitModu, TRecordEditWindow::Show);
         card.BtnKapat->click();
     });
     list.Btn_Ekle->click();
+    EXPECT_EQ(script.texts().size(), 2u) << "no refusal before the card";
     EXPECT_EQ(list.QMusteriListe.recordCount(), 2);
     EXPECT_EQ(list.CurrentText(QStringLiteral("Kodu")), QStringLiteral("C2"))
         << "the list stands on the new one";

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -36,10 +37,12 @@ TEST(TextPrint, StyledLinesShowInTheirStylesAndPrintAsPlainLines) {
     EXPECT_EQ(total.foreground().color(), window->RE->palette().color(QPalette::WindowText));
 
     window->show();
-    {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer installed: told as the report preview tells it, and nothing is printed.
         dialogs::ScriptedDialogs script;
-        script.expectPrinter(QString()); // "Kapat": nothing is printed
+        script.expectInfo();
         window->btnYazdir->click();
+        EXPECT_EQ(script.texts(), QStringList(QStringLiteral("Tanımlı yazıcı bulunamadı.")));
     }
     // Closing frees the window.
     window->bkapat->click();

@@ -1,12 +1,13 @@
 #include "XReportFixture.h"
 #include "core/MainForm.h"
-#include "reports/FXRaporSecimli.h"
 #include "core/WindowRegistry.h"
+#include "reports/FXRaporSecimli.h"
 #include "reports/ReportWindows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -230,10 +231,14 @@ TEST_F(XReportWindow, DatabaseErrorStopsTheBuildAndKeepsTheLinesWritten) {
     EXPECT_FALSE(window.SPXRapor.isOpen());
 }
 
-TEST_F(XReportWindow, PrintsThePlainLinesOnAChosenPrinter) {
-    script.expectPrinter(QString());
+TEST_F(XReportWindow, PrintingAsksForAPrinterOrSaysThereIsNone) {
+    const bool none = QPrinterInfo::availablePrinterNames().isEmpty();
+    if (none)
+        script.expectInfo();
+    else
+        script.expectPrinter(QString());
     window.btnYazdir->click();
-    EXPECT_EQ(script.shown().at(0).kind, dialogs::Shown::ChoosePrinter);
+    EXPECT_EQ(script.shown().at(0).kind, none ? dialogs::Shown::Info : dialogs::Shown::ChoosePrinter);
 }
 
 TEST_F(XReportWindow, MainMenuOpensItForTheDepartmentOnScreen) {

@@ -24,6 +24,14 @@ bool DialogService::confirm(const QString& message) {
     return ask3(message, QStringLiteral("Evet"), QStringLiteral("Hayır"), false) == First;
 }
 
+QString DialogService::choosePrinterOrSay(const QStringList& printers) {
+    if (printers.isEmpty()) {
+        info(QStringLiteral("Tanımlı yazıcı bulunamadı."));
+        return {};
+    }
+    return choosePrinter(printers);
+}
+
 QString toHtml(const QString& plain) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     return plain.toHtmlEscaped().replace(lineBreak, QStringLiteral("<br>"));

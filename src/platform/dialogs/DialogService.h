@@ -41,6 +41,9 @@ public:
     // The printer choice "Yazici Secimi" over printers (the first preselected): the chosen name after
     // "Yazdır", the empty string after "Kapat" or when the list is empty.
     virtual QString choosePrinter(const QStringList& printers) = 0;
+    // choosePrinter, except that with no printer installed the user is told "Tanımlı yazıcı
+    // bulunamadı." in place of an empty choice; the empty string then.
+    QString choosePrinterOrSay(const QStringList& printers);
     // A plain message box: the text alone and an OK button.
     virtual void message(const QString& text) = 0;
     // An input box: the typed text, or def when cancelled.

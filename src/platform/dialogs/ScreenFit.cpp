@@ -91,11 +91,11 @@ void shrinkToFit(QWidget& window, QSize area) {
         shrink(window, ShrinkStep);
 }
 
-// Moves a top-level window (whose position is that of its frame) so that its client part starts at
-// topLeft.
+// Puts a top-level window's client part at topLeft. Not move(): before the window manager has
+// framed the window, X11 takes a moved position as the client's, and its title bar would land
+// above the place meant for it.
 void placeClient(QWidget& window, QPoint topLeft) {
-    const QMargins frame = frameMargins(window);
-    window.move(topLeft - QPoint(frame.left(), frame.top()));
+    window.setGeometry(QRect(topLeft, window.size()));
 }
 
 class Bounder : public QObject {
@@ -151,13 +151,17 @@ void bound(QWidget& window) {
     shrinkToFit(window, area.size());
     if (!fitsIn(window.size(), area.size()))
         window.resize(window.size().boundedTo(area.size()));
-    const QMargins frame = frameMargins(window);
-    QRect client(window.pos() + QPoint(frame.left(), frame.top()), window.size());
+    QRect client = window.geometry();
     if (area.contains(client))
         return;
     client.moveLeft(qBound(area.left(), client.left(), area.right() - client.width() + 1));
     client.moveTop(qBound(area.top(), client.top(), area.bottom() - client.height() + 1));
     placeClient(window, client.topLeft());
+}
+
+void placeFrame(QWidget& window, QPoint topLeft) {
+    const QMargins frame = frameMargins(window);
+    placeClient(window, topLeft + QPoint(frame.left(), frame.top()));
 }
 
 void boundEveryWindow(QApplication& app) {

@@ -22,6 +22,8 @@ QRect usableArea(const QWidget& window);
 void fit(QWidget& window, QSize designed = {});
 // Shrinks a window that does not fit its screen and moves it inside, keeping its place otherwise.
 void bound(QWidget& window);
+// Places a top-level window so that its frame, title bar included, starts at topLeft.
+void placeFrame(QWidget& window, QPoint topLeft);
 // Bounds every top-level window of the application as it is shown.
 void boundEveryWindow(QApplication& app);
 

@@ -96,11 +96,7 @@ void ReportPreview::refresh() {
 }
 
 void ReportPreview::printPages() {
-    if (printers_.isEmpty()) {
-        dialogs::service().info(QStringLiteral("Tanımlı yazıcı bulunamadı."));
-        return;
-    }
-    const QString printer = dialogs::service().choosePrinter(printers_);
+    const QString printer = dialogs::service().choosePrinterOrSay(printers_);
     if (printer.isEmpty())
         return;
     try {

@@ -7,6 +7,7 @@
 #include "platform/dialogs/InputWindow.h"
 #include "platform/dialogs/MenuState.h"
 #include "platform/dialogs/MessageWindow.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -198,6 +199,16 @@ TEST(DialogWindows, PrinterChoiceGivesTheSelectedNameOnlyAfterYazdir) {
     TFYaziciSec none(QStringList{});
     click(none, QStringLiteral("Yazdır"));
     EXPECT_EQ(none.chosenPrinter(), QString()) << "no printer installed";
+}
+
+TEST(DialogWindows, WithoutPrintersThePrinterChoiceSaysSoInsteadOfAnEmptyList) {
+    ScriptedDialogs script;
+    script.expectInfo().expectPrinter(QStringLiteral("Mutfak"));
+    EXPECT_EQ(service().choosePrinterOrSay({}), QString());
+    EXPECT_EQ(service().choosePrinterOrSay({QStringLiteral("Mutfak")}), QStringLiteral("Mutfak"));
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].text, QStringLiteral("Tanımlı yazıcı bulunamadı."));
+    EXPECT_EQ(script.shown()[1].kind, Shown::ChoosePrinter);
 }
 
 TEST(DialogWindows, InputBoxGivesTheTypedTextOrTheDefaultWhenCancelled) {
