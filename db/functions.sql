@@ -705,7 +705,8 @@ $$;
 
 -- Lines returned on the day's bills (A_AdsIade), of every bill kind: per waiter of the returned
 -- line (the user's name, or his code when no user has it) and product, the sums of quantity and
--- amount.
+-- amount. The day's bills are gathered first, so that their returned lines are read through the
+-- index on FISID: joined, the planner may read the whole returns table to match them.
 CREATE OR REPLACE FUNCTION sp_XRaporUrunIade(p_tarih date, p_departman varchar, p_faturali integer)
 RETURNS TABLE (GarsonAdi varchar, UrunAdi varchar, Adet numeric, Tutar numeric)
 LANGUAGE plpgsql STABLE AS $$
@@ -716,10 +717,10 @@ BEGIN
            COALESCE(u.ADI, i.URUNKODU, '')::varchar,
            COALESCE(SUM(i.ADET), 0),
            COALESCE(SUM(i.TUTAR), 0)
-      FROM xreport_bills(p_tarih, p_departman, p_faturali) a
-      JOIN A_AdsIade i ON i.FISID = a.ID
+      FROM A_AdsIade i
       LEFT JOIN URUN u ON u.KODU = i.URUNKODU
       LEFT JOIN korvalis."user" w ON w.KODU = i.GARSONKODU::varchar
+     WHERE i.FISID = ANY (ARRAY(SELECT a.ID FROM xreport_bills(p_tarih, p_departman, p_faturali) a))
      GROUP BY 1, 2
      ORDER BY 1, 2;
 END;
@@ -749,23 +750,37 @@ BEGIN
 END;
 $$;
 
--- Customer account movements dated on the day (A_MusIslem.TARIH within the day, DEPT the
--- department): per customer, the sums of BORC and ALACAK, with the customer's title (Unvan, or
--- the code when the customer is gone). Movements carry no invoice mark: the switch does not
--- narrow them, and the report passes 0.
+-- Customer account movements of the business day, per customer: the sums of BORC and ALACAK,
+-- with the customer's title (Unvan, or the code when the customer is gone); DEPT is the
+-- department. A bill's movement (ACOUNTER names a stored bill) counts for the bill's business
+-- day (PTARIH), as the bill's payments do in the other sections: it is dated the calendar day of
+-- the payment, so a bill paid after midnight but before GunSonuSaat still counts for the day
+-- before. A movement entered by hand carries only the date typed and counts for that date. The
+-- day's bills are gathered first, so that their movements are read through the index on
+-- ACOUNTER (joined, the planner may read every movement to match them); those entered by hand
+-- through the index on TARIH. Movements carry no invoice mark: the switch does not narrow them,
+-- and the report passes 0.
 CREATE OR REPLACE FUNCTION sp_XRaporCariHesap(p_tarih date, p_departman varchar, p_faturali integer)
 RETURNS TABLE (Unvan varchar, ToplamBorc numeric, ToplamAlacak numeric)
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
+    WITH day_movements AS (
+        SELECT m.KODU, m.DEPT, m.BORC, m.ALACAK
+          FROM A_MusIslem m
+         WHERE m.ACOUNTER = ANY (ARRAY(SELECT a.ID FROM A_Adisyon a WHERE a.PTARIH = p_tarih))
+        UNION ALL
+        SELECT m.KODU, m.DEPT, m.BORC, m.ALACAK
+          FROM A_MusIslem m
+         WHERE m.TARIH >= p_tarih AND m.TARIH < p_tarih + 1
+           AND NOT EXISTS (SELECT 1 FROM A_Adisyon a WHERE a.ID = m.ACOUNTER))
     SELECT COALESCE(c.Unvan, m.KODU, '')::varchar,
            COALESCE(SUM(m.BORC), 0),
            COALESCE(SUM(m.ALACAK), 0)
-      FROM A_MusIslem m
+      FROM day_movements m
       LEFT JOIN A_Musteri c ON c.Kodu = m.KODU
-     WHERE m.TARIH >= p_tarih AND m.TARIH < p_tarih + 1
-       AND (p_departman IS NULL OR m.DEPT = p_departman)
+     WHERE p_departman IS NULL OR m.DEPT = p_departman
      GROUP BY m.KODU, c.Unvan
      ORDER BY 1, m.KODU;
 END;

@@ -608,6 +608,8 @@ CREATE TABLE A_MusIslem (
 );
 CREATE INDEX ix_a_musislem_kodu_tarih ON A_MusIslem (code_trim(KODU), TARIH);
 CREATE INDEX ix_a_musislem_tarih ON A_MusIslem (TARIH);
+-- The movement of a bill, by the bill's ID.
+CREATE INDEX ix_a_musislem_acounter ON A_MusIslem (ACOUNTER);
 
 -- ---------------------------------------------------------------------------------------------
 -- Report definitions: print layouts, file "rapor/<ID>.fr3" beside the program.

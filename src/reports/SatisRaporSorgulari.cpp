@@ -12,7 +12,8 @@ void reopen(db::Query& query, const db::Values& params) {
 // per row, so the net parts are worked out once from the exact sums, not line by line: a sum of
 // rounded quotients can fall below a half cent that the exact sum reaches, and the divisions of
 // every line cost more than the rest of the report. A line of quantity 0 has no unit price, but
-// its quantity and amount still count.
+// its quantity and amount still count. A product without a name (gone from URUN) comes first, as
+// in the other product reports.
 const QString CostTotals = QStringLiteral(
     "SELECT S.PTARIH AS Tarih, D.ADI AS Departman, U.ADI AS UrunAdi, SUM(S.ADET) AS SatAdet, U.BIRIM AS "
     "Birim, "
@@ -27,7 +28,7 @@ const QString CostTotals = QStringLiteral(
     "LEFT JOIN URUN U ON U.KODU = S.URUNKODU "
     "WHERE S.PTARIH >= :T1 AND S.PTARIH < :T2 "
     "GROUP BY S.PTARIH, D.ADI, U.ADI, A.FATURALI, U.KDV, U.MALIYET, U.BIRIM "
-    "ORDER BY UrunAdi, Tarih, Departman");
+    "ORDER BY UrunAdi NULLS FIRST, Tarih, Departman NULLS FIRST");
 
 const QString DeletedLines = QStringLiteral(
     "SELECT D.ADI DEPT, A.MASANO, G.ADI GARSON, A.SILINMETARIHI, U.ADI, S.BIRIMFIYAT, S.ADET, S.TUTAR, A.ID, "

@@ -88,9 +88,10 @@ TEST_F(SalesReports, CostTotalsPerDayDepartmentAndInvoicing) {
     const QStringList fields = {"Departman",   "UrunAdi",  "SatAdet",  "SatFiyat",    "FiyatKdvSiz",
                                 "KDVsizTutar", "KDVTutar", "SatTutar", "MaliyetTutar"};
     // Çay at 10 %: 33 → 30 net, 3 VAT; unit prices 11 + 11 = 22 → 20 net. Kahve at 20 %: 12 → 10 + 2.
+    // The product without a name comes first.
     EXPECT_EQ(rows(*window.K_, fields),
-              lines({"Salon|Çay|3|22|20|30|3|33|7.5", "Salon|Çay|3|11|10|30|3|33|7.5",
-                     "Salon|Kahve|0|||10|2|12|0", "Salon||1|40||||40|"}));
+              lines({"Salon||1|40||||40|", "Salon|Çay|3|22|20|30|3|33|7.5", "Salon|Çay|3|11|10|30|3|33|7.5",
+                     "Salon|Kahve|0|||10|2|12|0"}));
 
     // Two days: the next day's line comes in; the range is whole days.
     window.DtBitis->setDate(Day.addDays(1));

@@ -1,7 +1,9 @@
 #include "XReportFixture.h"
+#include "core/OdemeKaydi.h"
 #include "reports/FXRaporSecimli.h"
 #include "reports/XRaporVerisi.h"
 #include "reports/XRaporYazici.h"
+#include "shared/STDTipler.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -82,6 +84,84 @@ TEST_F(XReportFixture, SectionRoutinesGiveTheDaysSumsInTheirOrder) {
         EXPECT_EQ(texts(proc), c.rows) << TXRaporVerisi::ProcedureName(c.procedure).toStdString() << " "
                                        << c.dep.toStdString() << " " << c.faturali;
     }
+}
+
+TEST_F(XReportFixture, ReturnsOfEachDayAreThoseOfItsBillsAlone) {
+    const QMap<int, QString> waiters = {{7, QStringLiteral("AYŞE")}, {8, QStringLiteral("MEHMET")}};
+    const QMap<QString, QString> products = {
+        {QStringLiteral("U1"), QStringLiteral("Çay")},
+        {QStringLiteral("U2"), QStringLiteral("Kahve")},
+        {QStringLiteral("U3"), QStringLiteral("Köfte")},
+    };
+    db::Query proc(dm.Conn);
+    for (const QDate& day : {Day.addDays(-1), Day, Day.addDays(1), Day.addDays(2)}) {
+        // The returns of the bills of the day, summed here per waiter and product.
+        QMap<QString, std::pair<Money, Money>> sums;
+        for (const Return& r : returns) {
+            if (QDate::fromString(bills[r.bill].ptarih, Qt::ISODate) != day)
+                continue;
+            auto& [adet, tutar] =
+                sums[waiters.value(r.garson, QString::number(r.garson)) + u'|' + products.value(r.urun)];
+            adet += *Money::parse(r.adet);
+            tutar += *Money::parse(r.tutar);
+        }
+        QStringList expected;
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+            expected << it.key() + u'|' + it->first.toPlainString() + u'|' + it->second.toPlainString();
+        TXRaporVerisi::OpenProcedure(proc, TXRaporVerisi::ProductReturns, day, db::Value(), 0);
+        QStringList actual = texts(proc);
+        // The order is checked with the other sections; here only which rows.
+        actual.sort();
+        expected.sort();
+        EXPECT_EQ(actual, expected) << day.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(XReportFixture, AccountPaymentAfterMidnightCountsForTheBillsBusinessDay) {
+    // A bill of the business day 10 April, paid on the customer's account at 02:00 on the 11th,
+    // before the business day ends at GunSonuSaat.
+    const QDate day(2025, 4, 10);
+    const int id = admin
+                       .exec(QStringLiteral("INSERT INTO A_Adisyon (PTARIH, DEPKODU, TUR, MASANO, FATURALI) "
+                                            "VALUES ($1, '22', 'SATIS', 'HIZLI', 0) RETURNING ID"),
+                             {day})
+                       ->value(0, 0)
+                       .toInt();
+    admin.exec(
+        QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, SIP, PTARIH) "
+                       "VALUES ($1, 'U1', 2, 20, 40, 1, $2)"),
+        {id, day});
+    // A movement entered by hand on the 11th counts for the date typed.
+    admin.exec(QStringLiteral("INSERT INTO A_MusIslem (KODU, TARIH, ACOUNTER, DEPT, BORC, ALACAK) VALUES "
+                              "('C1', $1, 0, '22', 0, 12)"),
+               {day.addDays(1).startOfDay()});
+    dm.Clock = [day] { return QDateTime(day.addDays(1), QTime(2, 0)); };
+    TBilgiler bilgiler;
+    bilgiler.DepartmanKodu = bilgiler.HizliSatisDepartmani = QStringLiteral("22");
+    TOdemeKaydi::Odeme odeme;
+    odeme.Tutarlar[TOdemeKaydi::Cari] = Money::fromInt(40);
+    odeme.MusteriKodu = QStringLiteral("C1");
+    ASSERT_EQ(TOdemeKaydi(dm, bilgiler).Kaydet(id, odeme), TOdemeKaydi::Kaydedildi);
+    ASSERT_EQ(row(QStringLiteral("SELECT TARIH::date FROM A_MusIslem WHERE ACOUNTER = $1"), {id}),
+              day.addDays(1).toString(Qt::ISODate))
+        << "the movement is dated the calendar day of the payment";
+
+    db::Query proc(dm.Conn);
+    const auto accounts = [&](const QDate& d) {
+        TXRaporVerisi::OpenProcedure(proc, TXRaporVerisi::CustomerAccounts, d, db::Value(), 0);
+        return texts(proc);
+    };
+    const auto cashCari = [&](const QDate& d) {
+        TXRaporYazici writer(nullptr);
+        TXRaporVerisi::OpenProcedure(proc, TXRaporVerisi::DayTotals, d, db::Value(), 0);
+        writer.SumDayTotals(proc);
+        return writer.DayTotals().Cari;
+    };
+    // The account section and the cash section both put the payment on the 10th.
+    EXPECT_EQ(accounts(day), QStringList(QStringLiteral("Ahmet Yılmaz|40|0")));
+    EXPECT_EQ(cashCari(day), Money::fromInt(40));
+    EXPECT_EQ(accounts(day.addDays(1)), QStringList(QStringLiteral("Ahmet Yılmaz|0|12")));
+    EXPECT_EQ(cashCari(day.addDays(1)), Money());
 }
 
 TEST_F(XReportFixture, DepartmentNameIsEmptyWithoutItsRow) {
