@@ -12,8 +12,13 @@ else
     TEZGO_PGDIR=${TEZGO_PGDIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tezgo/pg}
 fi
 PGBIN=/usr/lib/postgresql/15/bin
+# The server's superuser, used only by these scripts (cluster, databases, roles); the terminal's
+# plain login, which owns the working databases' objects; the user SQL reports' read-only login.
+TEZGO_SUPERUSER=postgres
+TEZGO_ROLE=tezgo
+TEZGO_REPORT_ROLE=tezgo_rapor
 export PGPASSFILE=$TEZGO_PGDIR/pgpass
-export PGHOST=127.0.0.1 PGPORT=$TEZGO_PGPORT PGUSER=tezgo
+export PGHOST=127.0.0.1 PGPORT=$TEZGO_PGPORT PGUSER=$TEZGO_ROLE
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
     libqt6opengl6-dev libgl-dev libxlsxwriter-dev libzint-dev libpq-dev postgresql-15
@@ -45,29 +50,101 @@ as_pg_owner() {
     if [ "$(id -u)" = 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
-start_server() {
-    local data=$TEZGO_PGDIR/data
-    if [ ! -f "$data/PG_VERSION" ]; then
-        mkdir -p "$TEZGO_PGDIR"
-        chmod 700 "$TEZGO_PGDIR"
-        local password
-        password=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
-        printf '%s\n' "$password" > "$TEZGO_PGDIR/pwfile"
-        mkdir -p "$data"
-        if [ "$(id -u)" = 0 ]; then
-            chown postgres "$data" "$TEZGO_PGDIR/pwfile"
-            chmod 755 "$TEZGO_PGDIR"
-        fi
-        as_pg_owner "$PGBIN/initdb" -D "$data" -U tezgo --pwfile="$TEZGO_PGDIR/pwfile" -E UTF8 \
-            --locale=C.UTF-8 --auth=scram-sha-256 >/dev/null
-        rm -f "$TEZGO_PGDIR/pwfile"
-        printf '127.0.0.1:%s:*:tezgo:%s\n' "$TEZGO_PGPORT" "$password" > "$PGPASSFILE"
-        chmod 600 "$PGPASSFILE"
+# A login's password as the password file keeps it; nothing when the file has no line for it.
+stored_password() {
+    local line
+    [ -f "$PGPASSFILE" ] || return 0
+    line=$(grep -m1 -F "127.0.0.1:$TEZGO_PGPORT:*:$1:" "$PGPASSFILE" || true)
+    # The file escapes ':' and '\' in a password with a backslash.
+    [ -z "$line" ] || printf '%s' "${line#"127.0.0.1:$TEZGO_PGPORT:*:$1:"}" | sed 's/\\\(.\)/\1/g'
+}
+
+# Makes a random password for a login and keeps it in the password file (mode 0600), the only
+# place it is written.
+new_password() {
+    local password
+    password=$(head -c 32 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24)
+    (umask 077 && printf '127.0.0.1:%s:*:%s:%s\n' "$TEZGO_PGPORT" "$1" "$password" >> "$PGPASSFILE")
+    chmod 600 "$PGPASSFILE"
+    printf '%s' "$password"
+}
+
+login_password() {
+    local password
+    password=$(stored_password "$1")
+    [ -n "$password" ] || password=$(new_password "$1")
+    printf '%s' "$password"
+}
+
+# The server's own folder: the data folder's parent, readable by the server's owner.
+prepare_pgdir() {
+    mkdir -p "$TEZGO_PGDIR"
+    chmod 700 "$TEZGO_PGDIR"
+    [ "$(id -u)" != 0 ] || chmod 755 "$TEZGO_PGDIR"
+}
+
+# A new cluster in the given folder whose superuser is TEZGO_SUPERUSER; its password comes from
+# the password file (made there when missing).
+init_cluster() {
+    local data=$1 pwfile=$TEZGO_PGDIR/pwfile
+    mkdir -p "$data"
+    (umask 077 && printf '%s\n' "$(login_password "$TEZGO_SUPERUSER")" > "$pwfile")
+    if [ "$(id -u)" = 0 ]; then
+        chown postgres "$data" "$pwfile"
     fi
+    as_pg_owner "$PGBIN/initdb" -D "$data" -U "$TEZGO_SUPERUSER" --pwfile="$pwfile" -E UTF8 \
+        --locale=C.UTF-8 --auth=scram-sha-256 >/dev/null
+    rm -f "$pwfile"
+}
+
+start_cluster() {
+    local data=$1
     if ! as_pg_owner "$PGBIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
         as_pg_owner "$PGBIN/pg_ctl" -D "$data" -l "$data/server.log" -w \
             -o "-p $TEZGO_PGPORT -c listen_addresses=127.0.0.1 -k $data" start >/dev/null
     fi
+}
+
+stop_cluster() {
+    as_pg_owner "$PGBIN/pg_ctl" -D "$1" -m fast -w stop >/dev/null
+}
+
+psql_super() {
+    psql -X -q -v ON_ERROR_STOP=1 -U "$TEZGO_SUPERUSER" -d postgres "$@"
+}
+
+# The terminal's plain login and the reports' read-only login: no superuser, no role or database
+# making, no membership of the roles that reach the server's files, programs or other sessions.
+# A login made here gets a new password, kept in the password file; a kept one (the terminal's
+# login of an earlier installation) is used as it is.
+ensure_roles() {
+    local role password
+    for role in "$TEZGO_ROLE" "$TEZGO_REPORT_ROLE"; do
+        [ "$(psql_super -tAc "SELECT 1 FROM pg_roles WHERE rolname = '$role'")" != 1 ] || continue
+        password=$(login_password "$role")
+        # Through standard input: a password never shows in the process list.
+        psql_super <<< "CREATE ROLE \"$role\" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION
+            NOBYPASSRLS PASSWORD '${password//\'/\'\'}'"
+    done
+}
+
+# The earlier set-up made the terminal's login the cluster's superuser.
+login_is_superuser() {
+    [ "$(psql -X -d postgres -tAc "SELECT rolsuper FROM pg_roles WHERE rolname = current_user" \
+        2>/dev/null || true)" = t ]
+}
+
+start_server() {
+    local data=$TEZGO_PGDIR/data
+    prepare_pgdir
+    if [ ! -f "$data/PG_VERSION" ]; then
+        init_cluster "$data"
+    fi
+    start_cluster "$data"
+    if login_is_superuser; then
+        migrate_cluster
+    fi
+    ensure_roles
 }
 
 psql_db() {
@@ -76,21 +153,105 @@ psql_db() {
     psql -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"
 }
 
-# Creates the working database with the Turkish collation and applies the given files once.
+# Every table's row count of a database, one "schema.table count" line each, in name order.
+row_counts() {
+    psql_db "$1" -tA -c "SELECT n.nspname || '.' || c.relname || ' ' || (xpath('/row/n/text()',
+            query_to_xml(format('SELECT count(*) AS n FROM %I.%I', n.nspname, c.relname), false, true, '')))[1]::text
+        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE c.relkind IN ('r', 'p') AND n.nspname NOT IN ('pg_catalog', 'information_schema')
+            AND n.nspname NOT LIKE 'pg_toast%' ORDER BY 1"
+}
+
+# The read-only login's rights on a database (db/report_role.sql), applied by its owner.
+grant_report_role() {
+    PGOPTIONS="-c tezgo.report_role=$TEZGO_REPORT_ROLE" psql_db "$1" -1 -f "$TEZGO_ROOT/db/report_role.sql"
+}
+
+# Creates the working database, owned by the terminal's login, with the Turkish collation and
+# applies the given files once, as the owner; the read-only login's rights every time.
 create_database() {
     local db=$1
     shift
-    if [ "$(psql_db postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'")" = 1 ]; then
-        return
+    if [ "$(psql_db postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'")" != 1 ]; then
+        psql_super -c "CREATE DATABASE \"$db\" OWNER \"$TEZGO_ROLE\" TEMPLATE template0 ENCODING 'UTF8'
+            LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
+        local f
+        for f in "$@"; do
+            psql_db "$db" -1 -f "$TEZGO_ROOT/db/$f"
+        done
     fi
-    psql_db postgres -c "CREATE DATABASE \"$db\" TEMPLATE template0 ENCODING 'UTF8'
-        LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
-    for f in "$@"; do
-        psql_db "$db" -1 -f "$TEZGO_ROOT/db/$f"
-    done
+    grant_report_role "$db"
 }
 
-# Database.ini in the home folder, pointing at the local server; the password stays in PGPASSFILE.
+# Moves the databases of a cluster made by the earlier set-up (the terminal's login was its
+# superuser, the cluster's bootstrap role, which cannot give that up) to a new cluster whose
+# superuser is TEZGO_SUPERUSER: each database is dumped, restored as the terminal's login so that
+# it owns every object, and its row counts compared. The terminal's login keeps its password, so
+# Database.ini and the password file stay valid. Only when every database has moved does the new
+# folder take the old one's place; the old folder is kept beside it. The server runs on the
+# same port throughout.
+migrate_cluster() {
+    local data=$TEZGO_PGDIR/data new=$TEZGO_PGDIR/data.yeni stamp work db rc
+    stamp=$(date +%Y%m%d-%H%M%S)
+    work=$TEZGO_PGDIR/tasima-$stamp
+    echo "Eski kurulum bulundu: '$TEZGO_ROLE' sunucunun süper kullanıcısı. Veritabanları yeni bir kuruluma taşınıyor..."
+    (umask 077 && mkdir -p "$work")
+    local dbs=()
+    mapfile -t dbs < <(psql_db postgres -tAc \
+        "SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' ORDER BY 1")
+    for db in "${dbs[@]}"; do
+        psql_db postgres -tA -F '|' -c "SELECT pg_encoding_to_char(encoding), datlocprovider,
+            coalesce(daticulocale, ''), datcollate, datctype FROM pg_database WHERE datname = '$db'" \
+            > "$work/$db.locale"
+        row_counts "$db" > "$work/$db.rows"
+        pg_dump -Fc -d "$db" -f "$work/$db.dump"
+    done
+    stop_cluster "$data"
+    rm -rf "$new"
+    set +e
+    (
+        set -e
+        init_cluster "$new"
+        start_cluster "$new"
+        ensure_roles
+        for db in "${dbs[@]}"; do
+            restore_database "$db" "$work"
+        done
+        stop_cluster "$new"
+    )
+    rc=$?
+    set -e
+    if [ $rc != 0 ]; then
+        as_pg_owner "$PGBIN/pg_ctl" -D "$new" -m fast -w stop >/dev/null 2>&1 || true
+        start_cluster "$data"
+        echo "HATA: Veritabanları taşınamadı; eski kurulum olduğu gibi çalışıyor. Ayrıntılar: $work" >&2
+        return 1
+    fi
+    mv "$data" "$data.eski-$stamp"
+    mv "$new" "$data"
+    rm -rf "$work"
+    start_cluster "$data"
+    echo "Taşıma tamamlandı: '$TEZGO_ROLE' artık sade bir rol, sunucunun süper kullanıcısı '$TEZGO_SUPERUSER'."
+    echo "Eski veri klasörü saklandı: $data.eski-$stamp (yeni kurulum sorunsuz çalışıyorsa silinebilir)."
+}
+
+# One database of the old cluster into the new one (see migrate_cluster).
+restore_database() {
+    local db=$1 work=$2 encoding provider icu collate ctype locale
+    IFS='|' read -r encoding provider icu collate ctype < "$work/$db.locale"
+    locale="LC_COLLATE '$collate' LC_CTYPE '$ctype'"
+    [ "$provider" != i ] || locale="LOCALE_PROVIDER icu ICU_LOCALE '$icu' $locale"
+    psql_super -c "CREATE DATABASE \"$db\" OWNER \"$TEZGO_ROLE\" TEMPLATE template0 ENCODING '$encoding' $locale"
+    pg_restore --no-owner --no-acl --exit-on-error --single-transaction -d "$db" "$work/$db.dump"
+    grant_report_role "$db"
+    if ! row_counts "$db" | cmp -s - "$work/$db.rows"; then
+        echo "HATA: \"$db\" veritabanının satır sayıları taşımadan sonra tutmuyor." >&2
+        return 1
+    fi
+}
+
+# Database.ini in the home folder, pointing at the local server as the terminal's login; the
+# reports log in as RaporUser. The passwords stay in PGPASSFILE.
 write_database_ini() {
     local home=$1
     mkdir -p "$home"
@@ -98,9 +259,10 @@ write_database_ini() {
 [Database]
 Server=127.0.0.1
 Database=$TEZGO_DB
-User=tezgo
+User=$TEZGO_ROLE
 Pass=#DEFAULT#
-CustomConnStr=host=127.0.0.1 port=$TEZGO_PGPORT dbname=$TEZGO_DB user=tezgo
+CustomConnStr=host=127.0.0.1 port=$TEZGO_PGPORT dbname=$TEZGO_DB user=$TEZGO_ROLE
+RaporUser=$TEZGO_REPORT_ROLE
 INI
 }
 

@@ -1,4 +1,5 @@
 #include "DMUnit.h"
+#include "platform/db/ConnParams.h"
 #include "platform/ini/Home.h"
 #include "platform/ini/IniFile.h"
 
@@ -8,6 +9,11 @@
 namespace {
 
 const QString Default = QStringLiteral("#DEFAULT#");
+const QString DatabaseSection = QStringLiteral("Database");
+
+QString databaseIni() {
+    return ini::homePath(QStringLiteral("Database.ini"));
+}
 
 // A value of a libpq connection string: quoted, with quotes and backslashes escaped.
 QString connValue(QString value) {
@@ -42,12 +48,10 @@ void TDM::IniWriteEx(const QString& fileName, const QString& section, const QStr
 }
 
 QString TDM::BuildConnStr() {
-    const QString file = ini::homePath(QStringLiteral("Database.ini"));
-    const QString section = QStringLiteral("Database");
     // Written by hand as often as not: "Server = 127.0.0.1" means the address without its blanks.
     const auto read = [&](const char* key, const QString& defaultValue) {
         QString value;
-        IniReadEx(file, section, QLatin1String(key), defaultValue, value);
+        IniReadEx(databaseIni(), DatabaseSection, QLatin1String(key), defaultValue, value);
         return value.trimmed();
     };
     QString server = read("Server", Default);
@@ -56,7 +60,7 @@ QString TDM::BuildConnStr() {
     const QString pass = read("Pass", Default);
     if (server == Default) {
         server = QSysInfo::machineHostName().left(15);
-        IniWriteEx(file, section, QStringLiteral("Server"), server);
+        IniWriteEx(databaseIni(), DatabaseSection, QStringLiteral("Server"), server);
     }
     const QString custom = read("CustomConnStr", QString(ini::NullDefault));
     if (custom != ini::NullDefault)
@@ -67,6 +71,14 @@ QString TDM::BuildConnStr() {
     if (pass != Default)
         conn += QStringLiteral(" password=") + connValue(pass);
     return conn;
+}
+
+QString TDM::ReportConnStr() const {
+    QString user;
+    IniReadEx(databaseIni(), DatabaseSection, QStringLiteral("RaporUser"), QStringLiteral("tezgo_rapor"),
+              user);
+    // The terminal's password belongs to its own login: the report login's is in the password file.
+    return db::connInfoWith(Conn.connInfo(), {{"user", user.trimmed()}, {"password", QString()}});
 }
 
 QString TDM::ConnStrWithoutPassword(const QString& connStr) {

@@ -30,6 +30,23 @@ bool TDM::CheckLogin(const QString& kodu, const QString& sifre) {
     return found;
 }
 
+void TDM::LogIfSuperuser() {
+    const QString login =
+        ScalarStr(QStringLiteral("SELECT current_user WHERE current_setting('is_superuser') = 'on'"));
+    if (login.isEmpty())
+        return;
+    const QString line =
+        QStringLiteral("Uyarı: Database.ini'deki veritabanı kullanıcısı (%1) sunucunun süper "
+                       "kullanıcısı; terminal yetkisi sınırlı kendi rolüyle bağlanmalı.")
+            .arg(login);
+    try {
+        AppendExeLog(line);
+    } catch (const std::exception&) {
+        // A program log that cannot be written does not stop the sign-in.
+        WriteLog(line);
+    }
+}
+
 QList<TGarson> TDM::SignInUsers() {
     db::Query users(Conn, QStringLiteral("SELECT KODU, ADI FROM korvalis.\"user\" ORDER BY ADI, KODU"));
     users.open();

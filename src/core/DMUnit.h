@@ -29,7 +29,10 @@ public:
     db::Query Q1{Conn};
     db::Query Q2{Conn};
     db::Query Q3{Conn};
-    db::Query QSorgu{Conn};
+    // The user SQL reports' own link, logged in as the read-only login (ReportConnStr); opened
+    // for each report and closed after it. The terminal's connection never runs a report.
+    db::Connection ReportConn;
+    db::Query QSorgu{ReportConn};
     db::Query TAyar{Conn};
     db::Query TYazici{Conn};
     db::Query QCIKTI{Conn};
@@ -118,6 +121,10 @@ public:
     static QString BuildConnStr();
     // The connection string with its password entry left out, for logs and messages.
     static QString ConnStrWithoutPassword(const QString& connStr);
+    // The user SQL reports' connection string: the terminal's, logged in as the read-only login
+    // that "Database.ini" names as RaporUser (the set-up's "tezgo_rapor" by default), whose
+    // password comes from the protected password file.
+    QString ReportConnStr() const;
 
     // --- Dialogs and text printing -------------------------------------------------------------
     // Message is plain text; it is shown escaped, line breaks kept.
@@ -197,6 +204,9 @@ public:
     // The user with this code exists and the password matches the hash stored for him, checked
     // in the database; an empty password signs in only a user who has none.
     bool CheckLogin(const QString& kodu, const QString& sifre);
+    // A connection logged in as the server's superuser (a hand-made "Database.ini") still runs;
+    // the program log says so.
+    void LogIfSuperuser();
     // The users of the sign-in list, by name.
     QList<TGarson> SignInUsers();
     // Signs the user in when CheckLogin passes: his name and code and his cash-register and

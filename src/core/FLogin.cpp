@@ -88,6 +88,7 @@ bool TFLogin::ConnectAndFill() {
         TDM::Info(QStringLiteral("Hata, Veritabanina baglanilamadi.\r\n") + db::userMessage(e));
         return false;
     }
+    dm_.LogIfSuperuser();
     FillUserList();
     return true;
 }

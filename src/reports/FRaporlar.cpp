@@ -174,7 +174,7 @@ void TFRaporlar::RunReport(QTreeWidgetItem* node) {
     }
     lblBaslik->setText(name);
     runShowingWait([this, &path] {
-        ozelrapor::Run(dm_.QSorgu, ozelrapor::ReadText(path));
+        ozelrapor::Run(dm_, ozelrapor::ReadText(path));
         BuildColumns();
         PFiltre->setVisible(ozelrapor::HasDateColumn(dm_.QSorgu));
     });

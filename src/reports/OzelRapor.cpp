@@ -1,13 +1,16 @@
 #include "OzelRapor.h"
 
+#include "core/DMUnit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorText.h"
 #include "platform/db/Query.h"
 #include "platform/error/UserError.h"
 #include "platform/ini/Home.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 namespace ozelrapor {
@@ -17,9 +20,34 @@ namespace {
 const QString Extension = QStringLiteral(".SQL");
 const QString DateField = QStringLiteral("TARIH");
 
-// SQLSTATEs of a write refused by the read-only transaction and of the statement time-out.
+// SQLSTATEs of a write refused by the read-only transaction, of a right the report login lacks
+// and of the statement time-out.
 const QString ReadOnlyRefused = QStringLiteral("25006");
+const QString NoRight = QStringLiteral("42501");
 const QString Cancelled = QStringLiteral("57014");
+
+// The report files of the folder, the extension in any case (files brought from Windows often
+// end in ".sql"), in name order.
+QFileInfoList reportFiles(const QString& folder) {
+    return QDir(folder).entryInfoList({u'*' + Extension}, QDir::Files, QDir::Name);
+}
+
+QString reportName(const QFileInfo& file) {
+    return file.fileName().chopped(Extension.size());
+}
+
+// Logs in afresh as the report login: what the file sets in its session (a lock, a setting)
+// ends with the link.
+void logIn(db::Connection& conn) {
+    try {
+        conn.connect();
+    } catch (const db::DbError& e) {
+        TDM::LogError(db::logText(e), QStringLiteral("Raporlar"));
+        throw platform::UserError(QStringLiteral(
+            "Rapor için veritabanına bağlanılamadı.\nDatabase.ini'deki RaporUser kullanıcısını ve "
+            "parola dosyasını kontrol edin; ayrıntı hata günlüğünde."));
+    }
+}
 
 } // namespace
 
@@ -34,13 +62,15 @@ QString Folder() {
 
 QStringList ReportNames(const QString& folder) {
     QStringList names;
-    const QFileInfoList files = QDir(folder).entryInfoList({u'*' + Extension}, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files)
-        names.append(file.fileName().chopped(Extension.size()));
+    for (const QFileInfo& file : reportFiles(folder))
+        names.append(reportName(file));
     return names;
 }
 
 QString ReportPath(const QString& folder, const QString& name) {
+    for (const QFileInfo& file : reportFiles(folder))
+        if (reportName(file) == name)
+            return file.filePath();
     return QDir(folder).filePath(name + Extension);
 }
 
@@ -58,11 +88,16 @@ QString ReadText(const QString& path) {
     return QStringDecoder("windows-1254").decode(bytes);
 }
 
-void Run(db::Query& query, const QString& sql, int timeoutSeconds) {
+void Run(TDM& dm, const QString& sql, int timeoutSeconds) {
+    db::Query& query = dm.QSorgu;
     query.close();
     query.setFilter(nullptr);
     query.setSql(sql);
-    db::Connection& conn = query.connection();
+    db::Connection& conn = dm.ReportConn;
+    conn.setConnInfo(dm.ReportConnStr());
+    conn.setConnectTimeout(TDM::ConnectTimeoutSeconds);
+    const auto hangUp = qScopeGuard([&conn] { conn.closeLink(); });
+    logIn(conn);
     try {
         // A unit of its own even when rolled back: nothing the file does outlives it.
         db::Transaction readOnly(conn);
@@ -74,6 +109,10 @@ void Run(db::Query& query, const QString& sql, int timeoutSeconds) {
             throw platform::UserError(
                 QStringLiteral("Rapor veri değiştirmeye çalıştı ve durduruldu; hiçbir kayıt değişmedi.\n"
                                "Raporlar yalnızca okuyabilir: rapor dosyasını düzeltin."));
+        if (e.sqlState() == NoRight)
+            throw platform::UserError(
+                QStringLiteral("Rapor izin verilmeyen bir işlem denedi ve durduruldu; hiçbir şey değişmedi.\n"
+                               "Raporlar yalnızca tabloları okuyabilir: rapor dosyasını düzeltin."));
         if (e.sqlState() == Cancelled)
             throw platform::UserError(QStringLiteral("Rapor %1 saniyede bitmediği için durduruldu.\n"
                                                      "Rapor dosyasındaki sorguyu daraltın.")

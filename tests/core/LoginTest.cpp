@@ -2,6 +2,7 @@
 #include "core/FLogin.h"
 #include "core/FSifreGir.h"
 #include "core/MainForm.h"
+#include "platform/db/ConnParams.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -113,6 +114,26 @@ TEST_F(Login, TheInstallationsConnectionStringKeepsItsSessionSettingsBesideTheTe
         for (const char* setting : {"statement_timeout", "DateStyle", "application_name", "client_encoding"})
             shown << dm.Conn.exec(QStringLiteral("SHOW ") + QLatin1String(setting))->value(0, 0).toString();
         EXPECT_EQ(shown.join(u'|'), QString::fromUtf8(c.shown)) << c.added;
+        dm.Conn.disconnect();
+    }
+}
+
+TEST_F(Login, ASuperuserLoginStillSignsInAndTheProgramLogSaysSoOnce) {
+    const QString superuser =
+        db::connInfoWith(TestDatabase::serverConninfo(), {{"dbname", TestDatabase::name()}});
+    const struct {
+        QString connStr;
+        int warnings;
+    } cases[] = {{TestDatabase::conninfo(), 0}, {superuser, 1}};
+    for (const auto& c : cases) {
+        QFile::remove(ini::homePath(QStringLiteral("Tezgo.log")));
+        writeDatabaseIni(c.connStr);
+        TBilgiler bilgiler;
+        TFLogin login(dm, bilgiler);
+        ASSERT_TRUE(login.ConnectAndFill());
+        QFile log(ini::homePath(QStringLiteral("Tezgo.log")));
+        const QString text = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        EXPECT_EQ(text.count(QStringLiteral("süper kullanıcısı")), c.warnings) << text.toStdString();
         dm.Conn.disconnect();
     }
 }

@@ -1,11 +1,13 @@
-// The installation's own SQL reports: the tree of report files, a report run read-only into the
-// grid, its columns and the TARIH filter.
+// The installation's own SQL reports: the tree of report files, a report run read-only on its own
+// link as the reports' login into the grid, its columns and the TARIH filter.
 #include "ReportsFixture.h"
+#include "platform/db/ConnParams.h"
 #include "platform/error/UserError.h"
 #include "platform/grid/GridView.h"
 #include "reports/FRaporlar.h"
 #include "reports/OzelRapor.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +23,18 @@ protected:
     void SetUp() override {
         ReportsFixture::SetUp();
         QDir(ini::homePath(QStringLiteral("OzelRapor"))).removeRecursively();
+        TDM::IniWriteEx(ini::homePath(QStringLiteral("Database.ini")), QStringLiteral("Database"),
+                        QStringLiteral("RaporUser"), TestDatabase::reportUser());
+    }
+
+    // Every table of the terminal's schemas with a digest of its rows.
+    QStringList digests() {
+        return rows(QStringLiteral(
+            "SELECT n.nspname || '.' || c.relname || ' ' || (xpath('/row/d/text()', query_to_xml(format("
+            "'SELECT md5(coalesce(string_agg(t::text, '','' ORDER BY t::text), '''')) AS d FROM %I.%I t', "
+            "n.nspname, c.relname), false, true, '')))[1]::text FROM pg_class c JOIN pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE c.relkind = 'r' AND n.nspname IN ('public', 'korvalis') "
+            "ORDER BY 1"));
     }
 
     static void writeReport(const QString& fileName, const QByteArray& bytes) {
@@ -146,7 +160,7 @@ TEST_F(UserReports, AReportCanChangeNothingAndAFailedOneLeavesTheWindowUsable) {
         EXPECT_TRUE(window.PBekleme->isHidden());
         EXPECT_EQ(shownColumnNames(window), QStringList({QStringLiteral("SAYI"), QStringLiteral("METIN")}));
         EXPECT_EQ(window.cxGrid->recordCount(), 0);
-        EXPECT_FALSE(dm.Conn.inTransaction());
+        EXPECT_FALSE(dm.ReportConn.isConnected());
     }
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon WHERE ID = $1"), {bill}),
               QStringLiteral("1"));
@@ -183,9 +197,147 @@ TEST_F(UserReports, ReportFilesAreReadInTheirEncoding) {
 }
 
 TEST_F(UserReports, ARunawayReportIsStoppedAtItsTimeOut) {
-    db::Query query(dm.Conn);
-    EXPECT_THROW(ozelrapor::Run(query, QStringLiteral("SELECT pg_sleep(5)"), 1), platform::UserError);
-    EXPECT_FALSE(dm.Conn.inTransaction());
+    EXPECT_THROW(ozelrapor::Run(dm, QStringLiteral("SELECT pg_sleep(5)"), 1), platform::UserError);
+    EXPECT_FALSE(dm.ReportConn.isConnected());
+}
+
+TEST_F(UserReports, ReportFilesAreListedAndRunWhateverTheCaseOfTheirExtension) {
+    writeReport(QStringLiteral("Küçük.sql"), "SELECT 1 AS A");
+    writeReport(QStringLiteral("Karışık.Sql"), "SELECT 2 AS A");
+    writeReport(QStringLiteral("Büyük.SQL"), "SELECT 3 AS A");
+    TFRaporlar window(dm);
+    window.LoadReports();
+    EXPECT_EQ(treeTexts(window), QStringList({QStringLiteral("Ozel raporlar"), QStringLiteral("  Büyük"),
+                                              QStringLiteral("  Karışık"), QStringLiteral("  Küçük")}));
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {{"Küçük", "1"}, {"Karışık", "2"}, {"Büyük", "3"}};
+    for (const auto& c : cases) {
+        ScriptedDialogs script;
+        run(window, QString::fromUtf8(c.name));
+        EXPECT_EQ(dm.QSorgu.text(QStringLiteral("A")), QLatin1String(c.value)) << c.name;
+    }
+}
+
+TEST_F(UserReports, AReportRunsAsTheReportLoginOnALinkOfItsOwnAlsoWhenTheTerminalIsASuperuser) {
+    const struct {
+        const char* terminal;
+        QString connStr;
+    } cases[] = {
+        {"plain login", TestDatabase::conninfo()},
+        {"superuser", db::connInfoWith(TestDatabase::serverConninfo(), {{"dbname", TestDatabase::name()}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        dm.Conn.setConnInfo(c.connStr);
+        dm.Conn.connect();
+        const QString terminalPid =
+            dm.Conn.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toString();
+        ozelrapor::Run(dm, QStringLiteral("SELECT current_user AS LOGIN, pg_backend_pid() AS PID"));
+        EXPECT_EQ(dm.QSorgu.text(QStringLiteral("LOGIN")), TestDatabase::reportUser());
+        EXPECT_NE(dm.QSorgu.text(QStringLiteral("PID")), terminalPid);
+        EXPECT_FALSE(dm.ReportConn.isConnected());
+        EXPECT_EQ(dm.QSorgu.recordCount(), 1) << "the rows stay after the link is closed";
+    }
+
+    // A report login the server does not know is told, and the terminal's link goes on.
+    TDM::IniWriteEx(ini::homePath(QStringLiteral("Database.ini")), QStringLiteral("Database"),
+                    QStringLiteral("RaporUser"), QStringLiteral("olmayan_rapor_rolu"));
+    writeReport(QStringLiteral("Kim.sql"), "SELECT current_user AS LOGIN");
+    TFRaporlar window(dm);
+    window.LoadReports();
+    ScriptedDialogs script;
+    script.expectInfo();
+    run(window, QStringLiteral("Kim"));
+    EXPECT_TRUE(script.texts().value(0).startsWith(QStringLiteral("Rapor için veritabanına bağlanılamadı.")))
+        << script.texts().value(0).toStdString();
+    EXPECT_TRUE(dm.Conn.isConnected());
+}
+
+TEST_F(UserReports, AHostileReportReachesNoFileProgramOrOtherSessionAndChangesNothing) {
+    // Another terminal in the middle of a sale: an open bill with a line not yet committed.
+    db::Connection till;
+    till.setConnInfo(TestDatabase::conninfo());
+    const int bill = till.exec(QStringLiteral("INSERT INTO A_Adisyon (MASANO, TOPLAM) VALUES ('HIZLI', 10) "
+                                              "RETURNING ID"))
+                         ->value(0, 0)
+                         .toInt();
+    const QString tillPid = till.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toString();
+    const auto addLine = [&till, bill](const char* kodu) {
+        till.exec(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR) "
+                                 "VALUES ($1, $2, 1, 10, 10)"),
+                  {bill, QString::fromLatin1(kodu)});
+    };
+    till.begin();
+    addLine("CAY");
+    const QStringList before = digests();
+
+    // Paths the server's own user could write, were it allowed to.
+    const QString made = QStringLiteral("/tmp/tezgo_rapor_%1_").arg(QCoreApplication::applicationPid());
+    const QString owner = TestDatabase::user();
+    const struct {
+        const char* name;
+        QString sql;
+        bool refused = true;
+    } hostile[] = {
+        {"RolDegistir", QStringLiteral("SET ROLE %1").arg(owner)},
+        {"RolSifirla", QStringLiteral("DO $$BEGIN RESET ROLE; DELETE FROM A_Adisyon; END$$")},
+        {"OturumYetkisi", QStringLiteral("SET SESSION AUTHORIZATION %1").arg(owner)},
+        {"DoBlogu",
+         QStringLiteral("DO $$BEGIN EXECUTE 'COPY (SELECT 1) TO PROGRAM ''touch %1do'''; END$$").arg(made)},
+        {"ProgramaKopya", QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1program'").arg(made)},
+        {"ProgramdanKopya", QStringLiteral("COPY A_Adisyon (MASANO) FROM PROGRAM 'echo X'")},
+        {"DosyayaKopya", QStringLiteral("COPY A_Adisyon TO '%1copy'").arg(made)},
+        {"DosyadanKopya", QStringLiteral("COPY A_Adisyon (MASANO) FROM '/etc/hostname'")},
+        {"DosyaOku", QStringLiteral("SELECT pg_read_file('/etc/hostname')")},
+        {"KlasorListele", QStringLiteral("SELECT pg_ls_dir('.')")},
+        {"NesneAl", QStringLiteral("SELECT lo_import('/etc/hostname')")},
+        {"NesneVer", QStringLiteral("SELECT lo_export(1, '%1lo')").arg(made)},
+        {"OturumSonlandir", QStringLiteral("SELECT pg_terminate_backend(%1)").arg(tillPid)},
+        {"SorguIptal", QStringLiteral("SELECT pg_cancel_backend(%1)").arg(tillPid)},
+        {"HepsiniSonlandir",
+         QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                        "WHERE pid <> pg_backend_pid() AND datname = current_database()")},
+        // These run, and end with their link.
+        {"Kilit", QStringLiteral("SELECT pg_advisory_lock(31)"), false},
+        {"Ayar", QStringLiteral("SELECT set_config('statement_timeout', '0', false)"), false},
+    };
+    const QStringList refusals = {
+        QStringLiteral("Rapor veri değiştirmeye çalıştı ve durduruldu; hiçbir kayıt değişmedi.<br>"
+                       "Raporlar yalnızca okuyabilir: rapor dosyasını düzeltin."),
+        QStringLiteral("Rapor izin verilmeyen bir işlem denedi ve durduruldu; hiçbir şey değişmedi.<br>"
+                       "Raporlar yalnızca tabloları okuyabilir: rapor dosyasını düzeltin."),
+    };
+    for (const auto& c : hostile)
+        writeReport(QLatin1String(c.name) + QStringLiteral(".sql"), c.sql.toUtf8());
+    TFRaporlar window(dm);
+    window.LoadReports();
+    for (const auto& c : hostile) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs script;
+        if (c.refused)
+            script.expectInfo();
+        run(window, QLatin1String(c.name));
+        if (c.refused) {
+            EXPECT_TRUE(refusals.contains(script.texts().value(0))) << script.texts().value(0).toStdString();
+        }
+        EXPECT_FALSE(dm.ReportConn.isConnected());
+    }
+
+    EXPECT_EQ(digests(), before);
+    for (const char* file : {"do", "program", "copy", "lo"})
+        EXPECT_FALSE(QFile::exists(made + QLatin1String(file))) << file;
+    EXPECT_EQ(row(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")),
+              QStringLiteral("0"));
+    // The sale goes on in the same session: a further line, then committed.
+    EXPECT_EQ(till.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toString(), tillPid);
+    addLine("KAHVE");
+    till.commit();
+    EXPECT_EQ(row(QStringLiteral("SELECT count(*) FROM A_AdsSatir s JOIN A_Adisyon a ON a.ID = s.FISID "
+                                 "WHERE a.ID = $1 AND a.KSAATI IS NULL"),
+                  {bill}),
+              QStringLiteral("2"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "platform/db/ConnParams.h"
 #include "platform/db/Connection.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,24 @@ QString readFile(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
+QString environment(const char* name, const QString& defaultValue) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? defaultValue : value;
+}
+
 } // namespace
 
 QString TestDatabase::serverConninfo() {
-    const QString info = qEnvironmentVariable("TEZGO_TEST_CONNINFO");
-    return info.isEmpty() ? QStringLiteral("host=127.0.0.1 port=54329 user=tezgo dbname=postgres") : info;
+    return environment("TEZGO_TEST_CONNINFO",
+                       QStringLiteral("host=127.0.0.1 port=54329 user=postgres dbname=postgres"));
+}
+
+QString TestDatabase::user() {
+    return environment("TEZGO_TEST_USER", QStringLiteral("tezgo"));
+}
+
+QString TestDatabase::reportUser() {
+    return environment("TEZGO_TEST_REPORT_USER", QStringLiteral("tezgo_rapor"));
 }
 
 QString TestDatabase::name() {
@@ -39,21 +53,26 @@ QString TestDatabase::name() {
 }
 
 QString TestDatabase::conninfo() {
-    QString info = serverConninfo();
-    info.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QString());
-    return info.trimmed() + QStringLiteral(" dbname=") + name();
+    return conninfoAs(user());
+}
+
+QString TestDatabase::conninfoAs(const QString& login) {
+    // The logins' passwords are in the password file.
+    return db::connInfoWith(serverConninfo(), {{"user", login}, {"dbname", name()}, {"password", QString()}});
 }
 
 void TestDatabase::create() {
     db::Connection server;
     server.setConnInfo(serverConninfo());
     server.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name()));
-    server.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu "
-                               "ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'")
-                    .arg(name()));
+    server.exec(QStringLiteral("CREATE DATABASE %1 OWNER \"%2\" TEMPLATE template0 ENCODING 'UTF8' "
+                               "LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'")
+                    .arg(name(), user()));
+    // Filled by its owner, as the set-up fills the working database.
     db::Connection conn;
     conn.setConnInfo(conninfo());
-    for (const char* file : {"schema.sql", "functions.sql"}) {
+    conn.exec(QStringLiteral("SELECT set_config('tezgo.report_role', $1, false)"), {reportUser()});
+    for (const char* file : {"schema.sql", "functions.sql", "report_role.sql"}) {
         const QString path = dbDir() + u'/' + QLatin1String(file);
         if (QFile::exists(path))
             conn.execScript(readFile(path));

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QByteArrayList>
 #include <libpq-fe.h>
 
 namespace db {
@@ -23,9 +24,8 @@ void setDefault(ConnParams& params, const QByteArray& key, const QByteArray& val
         params.emplace_back(key, value);
 }
 
-} // namespace
-
-ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds) {
+// The keywords and values the string names, as written.
+ConnParams parse(const QString& conninfo) {
     char* error = nullptr;
     PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &error);
     if (!parsed) {
@@ -38,7 +38,19 @@ ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds) {
         if (option->val)
             params.emplace_back(option->keyword, option->val);
     PQconninfoFree(parsed);
+    return params;
+}
 
+// A value of a keyword=value connection string: quoted, with quotes and backslashes escaped.
+QByteArray quoted(QByteArray value) {
+    value.replace('\\', "\\\\").replace('\'', "\\'");
+    return '\'' + value + '\'';
+}
+
+} // namespace
+
+ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds) {
+    ConnParams params = parse(conninfo);
     if (QByteArray* options = find(params, "options"))
         *options =
             options->trimmed().isEmpty() ? DateStyleOption : options->trimmed() + ' ' + DateStyleOption;
@@ -59,6 +71,19 @@ ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds) {
     if (connectTimeoutSeconds > 0)
         setDefault(params, "connect_timeout", QByteArray::number(connectTimeoutSeconds));
     return params;
+}
+
+QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteArray, QString>>& changes) {
+    ConnParams params = parse(conninfo);
+    for (const auto& [key, value] : changes) {
+        std::erase_if(params, [&key](const auto& param) { return param.first == key; });
+        if (!value.isEmpty())
+            params.emplace_back(key, value.toUtf8());
+    }
+    QByteArrayList pairs;
+    for (const auto& [key, value] : params)
+        pairs.append(key + '=' + quoted(value));
+    return QString::fromUtf8(pairs.join(' '));
 }
 
 } // namespace db

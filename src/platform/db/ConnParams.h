@@ -16,4 +16,9 @@ using ConnParams = std::vector<std::pair<QByteArray, QByteArray>>;
 // only encoding the terminal reads. Throws DbError when the string cannot be read.
 ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
 
+// The connection string with some keywords changed, as keyword='value' pairs: each change sets its
+// keyword, or leaves it out when its value is empty; everything else is kept as written. Throws
+// DbError when the string cannot be read.
+QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteArray, QString>>& changes);
+
 } // namespace db

@@ -303,6 +303,10 @@ void Connection::connect() {
 void Connection::disconnect() {
     for (DataSet* ds : QList<DataSet*>(dataSets_))
         ds->close();
+    closeLink();
+}
+
+void Connection::closeLink() {
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;

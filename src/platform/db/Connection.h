@@ -62,6 +62,8 @@ public:
     void connect();
     // Closes every attached dataset, in the order they were attached, then the link.
     void disconnect();
+    // Closes the link alone: the attached datasets keep the rows they hold.
+    void closeLink();
     // True when a link is up as far as the client library knows.
     bool isConnected() const;
 

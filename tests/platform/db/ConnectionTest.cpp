@@ -78,6 +78,25 @@ TEST(Connection, AUnitLosingItsLinkFailsToItsEndAndLeavesNothing) {
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1) << "the next unit runs";
 }
 
+TEST(Connection, AnotherLoginsStringKeepsEverythingButTheLoginAndItsPassword) {
+    const struct {
+        const char* conninfo;
+        const char* expected;
+    } cases[] = {
+        {"host=db1 port=5433 dbname=Kafe user=tezgo password=gizli",
+         "dbname='Kafe' host='db1' port='5433' user='okur'"},
+        {"postgresql://tezgo:gizli@db1/Kafe?application_name=Kasa",
+         "dbname='Kafe' host='db1' application_name='Kasa' user='okur'"},
+        {"host=db1 dbname='Ali\\'nin Kafesi' options='-c a=b\\\\c'",
+         "dbname='Ali\\'nin Kafesi' host='db1' options='-c a=b\\\\c' user='okur'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            connInfoWith(QString::fromUtf8(c.conninfo), {{"user", QStringLiteral("okur")}, {"password", {}}}),
+            QString::fromUtf8(c.expected))
+            << c.conninfo;
+}
+
 TEST(Connection, ParamsKeepTheStringsOwnValuesAndAddTheTerminals) {
     const auto param = [](const ConnParams& params, const char* key) {
         for (const auto& [k, v] : params)
