@@ -472,6 +472,13 @@ std::optional<int> TRecordEditWindow::writeRecord() {
                                             QStringLiteral("1")) == u"1";
         const std::optional<int> key = records::keyOf(TXTID->text());
         db::Transaction work(dm_.Conn);
+        if (const std::optional<QString> refusal = update && key ? ChangedElsewhere(*key) : std::nullopt) {
+            // Ended before the message, so that no other terminal waits on the row meanwhile.
+            work.rollback();
+            TDM::Info(*refusal);
+            ShowRecord(QString::number(*key));
+            return std::nullopt;
+        }
         QString change = logging && key ? ChangeText(*key, values) : QString();
         const QString alsoChanged = update && key ? WriteAlso(*key) : QString();
         if (logging)

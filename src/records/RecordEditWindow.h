@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -201,6 +202,11 @@ protected:
     virtual void RecordLoaded() {}
     // Whether the edit command may begin on the shown record; a refusal tells the user why.
     virtual bool EditAllowed() { return true; }
+    // The first step of an edit's save, in its unit of work: why the row may not be saved because
+    // another terminal changed it since this window showed it (none: the save goes on). It may
+    // lock the row for the rest of the save. A refusal writes nothing: the user is told and the
+    // row is shown as it now is.
+    virtual std::optional<QString> ChangedElsewhere(int /*id*/) { return std::nullopt; }
     // Further writes of an edit's save in its unit of work, before the row's own update; returns
     // what they add to the change text.
     virtual QString WriteAlso(int /*id*/) { return {}; }

@@ -27,7 +27,6 @@ TRecordDesign correctionDesign() {
     // Closed bills carry no edit lock.
     design.checksLock = false;
     design.setsLock = false;
-    design.reloadAfterSave = false;
     return design;
 }
 
@@ -99,7 +98,7 @@ TfFisIsl::TfFisIsl(TDM& dm, QWidget* parent)
         TXTSTOPLAM->clear();
     };
     // Written, and compared for the change text, in this order.
-    setFields({
+    QList<TRecordField> fields = {
         shown("TARIH", TXTTARIH),
         shown("MUSTERIKODU", TXTMUSTERIKODU),
         shown("MUSTERIADI", TXTMUSTERIADI),
@@ -121,7 +120,12 @@ TfFisIsl::TfFisIsl(TDM& dm, QWidget* parent)
         amount("TOPLAM", TXTTOPLAM),
         TRecordField::text(QStringLiteral("ACIKLAMA"), TXTACIKLAMA, 250, 250),
         editStampField(),
-    });
+    };
+    // The bill as shown, which a save compares with the bill under its lock.
+    for (const QString& column : TFisDuzeltme::ShownColumns())
+        fields.append({column, [this, column](const db::Value& stored) { shown_.insert(column, stored); },
+                       [this] { shown_.clear(); }, nullptr});
+    setFields(std::move(fields));
     EditFocus = TXTONAKIT;
 
     F_IC->setColumns({{.field = QStringLiteral("URUNKODU"), .width = 90, .summary = grid::Summary::Count},
@@ -249,6 +253,10 @@ bool TfFisIsl::PreCheck() {
         return true;
     TDM::Info(*refusal);
     return false;
+}
+
+std::optional<QString> TfFisIsl::ChangedElsewhere(int id) {
+    return TFisDuzeltme::ChangedSinceShown(dm_, id, shown_);
 }
 
 QString TfFisIsl::WriteAlso(int id) {

@@ -59,12 +59,14 @@ protected:
     void RecordLoaded() override;
     bool EditAllowed() override;
     bool PreCheck() override;
+    std::optional<QString> ChangedElsewhere(int id) override;
     QString WriteAlso(int id) override;
-    // A saved correction ends the window's work: it is shown, never edited again.
+    // A saved correction ends the window's work: it is shown as saved, never edited again.
     void AfterSave(int id) override;
 
 private:
     void move(QLineEdit* from, QLineEdit* to);
 
     db::Money stoplam_;
+    QHash<QString, db::Value> shown_;
 };

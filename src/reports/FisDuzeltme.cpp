@@ -42,6 +42,31 @@ std::optional<QString> TFisDuzeltme::Refusal(const TFisTutarlari& tutar) {
     return std::nullopt;
 }
 
+const QStringList& TFisDuzeltme::ShownColumns() {
+    static const QStringList columns = {
+        QStringLiteral("KSAATI"),      QStringLiteral("STOPLAM"),       QStringLiteral("TOPLAM"),
+        QStringLiteral("ONAKIT"),      QStringLiteral("OKK"),           QStringLiteral("OTICKET"),
+        QStringLiteral("OACIK"),       QStringLiteral("MUSTERIBAKIYE"), QStringLiteral("INDTOPLAM"),
+        QStringLiteral("SERVISTUTAR"), QStringLiteral("MUSTERIKODU"),   QStringLiteral("ACIKLAMA")};
+    return columns;
+}
+
+std::optional<QString> TFisDuzeltme::ChangedSinceShown(TDM& dm, int adisyonId,
+                                                       const QHash<QString, db::Value>& shown) {
+    db::Query bill(dm.Conn, QStringLiteral("SELECT %1 FROM A_Adisyon WHERE ID = :ID FOR UPDATE")
+                                .arg(ShownColumns().join(QStringLiteral(", "))));
+    bill.setParams({adisyonId});
+    bill.open();
+    if (bill.isEmpty())
+        return std::nullopt;
+    if (bill.value(QStringLiteral("KSAATI")).isNull())
+        return ReopenedMessage;
+    for (const QString& column : ShownColumns())
+        if (bill.value(column) != shown.value(column))
+            return ChangedMessage;
+    return std::nullopt;
+}
+
 QString TFisDuzeltme::FollowAccountAmount(TDM& dm, int adisyonId, Money musteriBakiye) {
     db::Query bill(dm.Conn,
                    QStringLiteral("SELECT MUSTERIBAKIYE, MUSTERIKODU, DEPKODU, KSAATI FROM A_Adisyon "

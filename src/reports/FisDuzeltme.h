@@ -4,7 +4,9 @@
 #include "platform/db/Value.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class TDM;
@@ -41,6 +43,26 @@ public:
 
     // Why a corrected payment cannot be saved, as the user is told; none when it can.
     static std::optional<QString> Refusal(const TFisTutarlari& tutar);
+
+    // Why a correction is not saved: another terminal reopened the bill, or changed it since the
+    // window showed it.
+    static inline const QString ReopenedMessage =
+        QStringLiteral("Adisyon başka bir terminalde geri alınmış ve şu anda açık. Düzeltme kaydedilmedi; "
+                       "adisyonun şimdiki hali gösteriliyor. Adisyon yeniden kapatıldıktan sonra düzeltmeyi "
+                       "tekrar yapın.");
+    static inline const QString ChangedMessage = QStringLiteral(
+        "Adisyon bu pencerede gösterildikten sonra başka bir terminalde değiştirilmiş. Düzeltme "
+        "kaydedilmedi; adisyonun şimdiki hali gösteriliyor. Gerekiyorsa Düzelt ile yeniden "
+        "düzeltin.");
+
+    // The columns a correction rests on: its closing time, totals, payment, customer and note.
+    static const QStringList& ShownColumns();
+    // Locks the bill for the rest of the caller's unit of work and tells why a correction made on
+    // the bill as it was shown (ShownColumns' values) must not be saved: reopened, or changed and
+    // closed again, on another terminal. None when it is unchanged, or gone (the save then finds
+    // no row).
+    static std::optional<QString> ChangedSinceShown(TDM& dm, int adisyonId,
+                                                    const QHash<QString, db::Value>& shown);
 
     // Makes the bill's customer-account movement (the A_MusIslem row whose ACOUNTER is the bill)
     // follow a changed account amount: updated, written when there was none, removed at 0. Runs in

@@ -1,7 +1,8 @@
 // The closed-receipt list and the payment correction: the three searches, the way into the
 // correction, the move buttons, the save's checks, its change-log row and the bill's account
-// movement.
+// movement, and a bill another terminal reopens, changes or deletes while it is being corrected.
 #include "ReportsFixture.h"
+#include "core/AdisyonListesiSorgu.h"
 #include "core/FSifreGir.h"
 #include "reports/FFisIsl.h"
 #include "reports/FFisListe.h"
@@ -234,11 +235,16 @@ TEST_F(ReceiptCorrection, AccountAmountMovesTheBillsMovementInTheSameSave) {
         const char* after;    // corrected account amount
         const char* movement; // COUNT|KODU:BORC afterwards
         const char* logged;   // its piece of the change text
+        const char* paid;     // ONAKIT|OKK|MUSTERIBAKIYE|TOPLAM|ACIKLAMA afterwards
+        const char* shown;    // cash and account boxes after the save
     };
     const QList<Case> cases = {
-        {"changed", "20", true, "30", "1|M1:30.00", "A_MusIslem BORC: 20 --> 30/ "},
-        {"written when there was none", "20", false, "30", "1|M1:30.00", "A_MusIslem BORC:  --> 30/ "},
-        {"removed at zero", "20", true, "0", "0|", "A_MusIslem BORC: 20 --> / "},
+        {"changed", "20", true, "30", "1|M1:30.00", "A_MusIslem BORC: 20 --> 30/ ", "70|0|30|100|",
+         "70,00|30,00"},
+        {"written when there was none", "20", false, "30", "1|M1:30.00", "A_MusIslem BORC:  --> 30/ ",
+         "70|0|30|100|", "70,00|30,00"},
+        {"removed at zero", "20", true, "0", "0|", "A_MusIslem BORC: 20 --> / ", "100|0|0|100|",
+         "100,00|0,00"},
     };
     int id = 20;
     for (const Case& c : cases) {
@@ -257,6 +263,8 @@ TEST_F(ReceiptCorrection, AccountAmountMovesTheBillsMovementInTheSameSave) {
         window->TXTMUSTERIBAKIYE->setText(after.toEditText());
         window->TXTONAKIT->setText((Money::fromInt(100) - after).toEditText());
         window->BtnKaydet->click();
+        // The payment, its movement and the change-log row are written together.
+        EXPECT_EQ(payment(id), QString::fromUtf8(c.paid));
         EXPECT_EQ(movements(id), QString::fromUtf8(c.movement));
         ASSERT_EQ(logRows().size(), 1);
         EXPECT_TRUE(logRows()[0].endsWith(QStringLiteral("/ ") + QString::fromUtf8(c.logged)))
@@ -267,6 +275,9 @@ TEST_F(ReceiptCorrection, AccountAmountMovesTheBillsMovementInTheSameSave) {
                           "$1) FROM A_MusIslem WHERE ACOUNTER = $1"),
                       {id}),
                   QStringLiteral("1"));
+        // The window shows the bill as saved, in its own amount format.
+        EXPECT_EQ(window->TXTONAKIT->text() + u'|' + window->TXTMUSTERIBAKIYE->text(),
+                  QString::fromUtf8(c.shown));
     }
 }
 
@@ -292,6 +303,90 @@ TEST_F(ReceiptCorrection, FailedSaveRollsBackAndStaysInEditMode) {
     EXPECT_TRUE(logRows().isEmpty());
     window->BtnKaydet->click();
     EXPECT_EQ(payment(40), QStringLiteral("70|0|30|100|"));
+}
+
+TEST_F(ReceiptCorrection, NeverOverwritesABillReopenedOrChangedOnAnotherTerminal) {
+    TDM other;
+    other.Conn.setConnInfo(TestDatabase::conninfo());
+    other.Connect(true);
+    struct Case {
+        const char* what;
+        bool closedAgain;
+        const char* cari; // the correction's account share; cash is the rest of 80
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"reopened and split to card", false, "0", TFisDuzeltme::ReopenedMessage},
+        {"reopened while the correction puts a share on the account", false, "30",
+         TFisDuzeltme::ReopenedMessage},
+        {"reopened, split and closed again", true, "0", TFisDuzeltme::ChangedMessage},
+    };
+    const QString stored = QStringLiteral("SELECT a::text FROM A_Adisyon a WHERE ID = $1");
+    int id = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bill(++id, "80", "80", "0", "0", "M1");
+        const auto window = editing(id);
+        // The other terminal reopens the bill from its bill list and takes it all by card.
+        ASSERT_TRUE(TAdisyonListesiSorgu::Reopen(other, id));
+        other.ExecPos(QStringLiteral("UPDATE A_Adisyon SET ONAKIT = 0, OKK = 80 WHERE ID = :ID"), {id});
+        if (c.closedAgain)
+            other.ExecPos(
+                QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, MASANO = 'Z' || MASANO "
+                               "WHERE ID = :ID"),
+                {id});
+        const QString theirs = row(stored, {id});
+        const Money cari = *Money::parse(QString::fromUtf8(c.cari));
+        window->TXTMUSTERIBAKIYE->setText(cari.toEditText());
+        window->TXTONAKIT->setText((Money::fromInt(80) - cari).toEditText());
+        window->TXTOKK->setText(QStringLiteral("0"));
+        {
+            ScriptedDialogs script;
+            script.expectInfo();
+            window->BtnKaydet->click();
+            EXPECT_EQ(script.texts(), QStringList(toHtml(c.message)));
+        }
+        EXPECT_EQ(row(stored, {id}), theirs);
+        EXPECT_EQ(movements(id), QStringLiteral("0|"));
+        EXPECT_TRUE(logRows().isEmpty());
+        EXPECT_FALSE(dm.Conn.inTransaction());
+        // The window shows the bill as the other terminal left it.
+        EXPECT_EQ(window->ModeCaption(), QStringLiteral("Göster"));
+        EXPECT_FALSE(window->BtnKaydet->isEnabled());
+        EXPECT_EQ(window->TXTONAKIT->text() + u'|' + window->TXTOKK->text() + u'|' +
+                      window->TXTACIKLAMA->text(),
+                  QStringLiteral("0,00|80,00|Kapalı Adisyon Geri Alındı"));
+        EXPECT_EQ(window->TXTKSAATI->text().isEmpty(), !c.closedAgain);
+        // What the message says to do: an open bill waits for its close, a closed one is corrected
+        // again from what it now holds.
+        ScriptedDialogs script;
+        if (!c.closedAgain)
+            script.expectInfo();
+        window->BtnDuzelt->click();
+        if (!c.closedAgain) {
+            EXPECT_EQ(script.texts(), QStringList({"Kayıt bulunamadı veya değiştirmeye uygun değil"}));
+            continue;
+        }
+        window->Btn_KartNakitYap->click();
+        window->BtnKaydet->click();
+        EXPECT_EQ(payment(id), QStringLiteral("80|0|0|80|Kapalı Adisyon Geri Alındı"));
+        EXPECT_EQ(logRows().size(), 1);
+    }
+}
+
+TEST_F(ReceiptCorrection, ABillDeletedOnAnotherTerminalIsNotFound) {
+    bill(70, "80", "80", "0", "0", "M1");
+    const auto window = editing(70);
+    admin.exec(QStringLiteral("DELETE FROM A_Adisyon WHERE ID = 70"));
+    window->TXTMUSTERIBAKIYE->setText(QStringLiteral("30"));
+    window->TXTONAKIT->setText(QStringLiteral("50"));
+    ScriptedDialogs script;
+    script.expectInfo();
+    window->BtnKaydet->click();
+    EXPECT_EQ(script.texts(), QStringList(records::RecordGoneMessage));
+    EXPECT_EQ(window->KayitModu, TRecordEditWindow::Edit);
+    EXPECT_EQ(movements(70), QStringLiteral("0|"));
+    EXPECT_TRUE(logRows().isEmpty());
 }
 
 TEST_F(ReceiptCorrection, EditNeedsAClosedBillAndCloseAsksWhileEditing) {

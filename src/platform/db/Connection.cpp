@@ -431,4 +431,11 @@ void Transaction::commit() {
     }
 }
 
+void Transaction::rollback() {
+    if (owner_ && !done_) {
+        done_ = true;
+        conn_.rollback();
+    }
+}
+
 } // namespace db

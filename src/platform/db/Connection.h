@@ -115,6 +115,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Ends the unit at once, before its scope ends (to tell the user without holding locks).
+    void rollback();
     bool ownsTransaction() const { return owner_; }
 
 private:
