@@ -488,6 +488,23 @@ END;
 $$;
 
 -- ---------------------------------------------------------------------------------------------
+-- Customer accounts.
+-- ---------------------------------------------------------------------------------------------
+
+-- The customer an account movement counts for, by the movement's code: the customer of exactly
+-- that code; without one, a customer whose code differs from it only by white space around it
+-- (one stored trimmed first, then the oldest). Null when none matches. A movement thus counts for
+-- one customer at most, even where another program stored both "K1" and "K1 ".
+CREATE OR REPLACE FUNCTION movement_customer(p_kodu text) RETURNS varchar
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+    SELECT c.Kodu
+      FROM A_Musteri c
+     WHERE code_trim(c.Kodu) = code_trim(p_kodu)
+     ORDER BY c.Kodu = p_kodu DESC, c.Kodu = code_trim(c.Kodu) DESC, c.ID
+     LIMIT 1
+$$;
+
+-- ---------------------------------------------------------------------------------------------
 -- Department sales and cost reports.
 -- ---------------------------------------------------------------------------------------------
 

@@ -174,8 +174,8 @@ void TFMusteriDetay::showBalance() {
 }
 
 void TFMusteriDetay::BtnTarihAcikClick() {
-    const QString kodu = TrimCode(lkodu->text());
-    if (kodu.isEmpty())
+    const QString kodu = lkodu->text();
+    if (TrimCode(kodu).isEmpty())
         return;
     const TStatement range = musterihesabi::MovementsBetween(kodu, dtBas->date(), dtSon->date());
     Reload(range.sql, range.params, false);
@@ -213,6 +213,8 @@ std::unique_ptr<TRecordEditWindow> TFMusteriDetay::CreateEditor() {
 
 void TFMusteriDetay::PrepareNewRecord(TRecordEditWindow& editor) {
     auto& movement = static_cast<TFMusteriHareketIsl&>(editor);
-    movement.TXTKODU->setText(TrimCode(lkodu->text()));
+    // The customer's code as it stands, blanks and all: the movement then counts for this
+    // customer even beside one whose code differs only by blanks.
+    movement.TXTKODU->setText(lkodu->text());
     movement.TXTDEPT->setText(DepartmanKodu);
 }

@@ -86,17 +86,22 @@ TFMusteriHareketIsl::TFMusteriHareketIsl(TDM& dm, QWidget* parent)
 }
 
 TRecordField TFMusteriHareketIsl::dateField() {
-    return {QStringLiteral("TARIH"),
-            [this](const db::Value& stored) {
-                const QDateTime moment = stored.toDateTime();
-                TXTTARIH->setDate(moment.isValid() ? moment.date() : dm_.Clock().date());
-                storedTime_ = moment.isValid() ? moment.time() : QTime(0, 0);
-            },
-            [this] {
-                TXTTARIH->setDate(dm_.Clock().date());
-                storedTime_ = QTime(0, 0);
-            },
-            [this]() -> db::Value { return QDateTime(TXTTARIH->date(), storedTime_); }};
+    TRecordField field{QStringLiteral("TARIH"),
+                       [this](const db::Value& stored) {
+                           const QDateTime moment = stored.toDateTime();
+                           TXTTARIH->setDate(moment.isValid() ? moment.date() : dm_.Clock().date());
+                           storedTime_ = moment.isValid() ? moment.time() : QTime(0, 0);
+                       },
+                       [this] {
+                           TXTTARIH->setDate(dm_.Clock().date());
+                           storedTime_ = QTime(0, 0);
+                       },
+                       [this]() -> db::Value { return QDateTime(TXTTARIH->date(), storedTime_); }};
+    // An edit changes the day alone: the time of day stays as the server holds it, to the
+    // microsecond, so an edit that keeps the day writes back the same moment.
+    field.updateExpression =
+        QStringLiteral("CAST(:TARIH AS date) + COALESCE(CAST(TARIH AS time), TIME '00:00')");
+    return field;
 }
 
 void TFMusteriHareketIsl::SetNewDefaults() {

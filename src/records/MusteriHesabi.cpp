@@ -1,34 +1,37 @@
 #include "MusteriHesabi.h"
 
 #include "platform/db/DataSet.h"
-#include "shared/Routines.h"
 
 namespace musterihesabi {
 
 namespace {
 
-const QString MovementColumns = QStringLiteral("SELECT * FROM A_MusIslem WHERE code_trim(KODU) = :KODU");
+// A customer's movements: those the server's movement_customer() gives to this code (the code
+// as the customer has it), and those no customer owns; found through the index on the trimmed code.
+const QString MovementColumns =
+    QStringLiteral("SELECT * FROM A_MusIslem WHERE code_trim(KODU) = code_trim(:KODU) "
+                   "AND COALESCE(movement_customer(KODU), :MUSTERI) = :MUSTERI2");
 const QString DateOrder = QStringLiteral(" ORDER BY TARIH, ID");
 
 } // namespace
 
 TStatement Movements(const QString& kodu) {
-    return {MovementColumns + DateOrder, {TrimCode(kodu)}};
+    return {MovementColumns + DateOrder, {kodu, kodu, kodu}};
 }
 
 TStatement MovementsBetween(const QString& kodu, const QDate& first, const QDate& last) {
     return {MovementColumns + QStringLiteral(" AND TARIH >= :BAS_TAR AND TARIH < :BIT_TAR") + DateOrder,
-            {TrimCode(kodu), first.startOfDay(), last.addDays(1).startOfDay()}};
+            {kodu, kodu, kodu, first.startOfDay(), last.addDays(1).startOfDay()}};
 }
 
 TStatement Balances() {
-    // The movements are summed per code as stored first: the customer's columns then group a row a
-    // code, not a row a movement, and codes that differ only by blanks still meet in one customer.
+    // The movements are summed per code as stored first, so each code asks for its customer once;
+    // each code counts for one customer at most, so the sums of the rows add up to the movements'.
     return {QStringLiteral("SELECT C.GRUP, C.KODU, C.UNVAN, C.TEL, C.MAIL, SUM(M.BORC) AS TBORC, "
                            "SUM(M.ALACAK) AS TALACAK, SUM(M.BORC) - SUM(M.ALACAK) AS BAKIYE "
-                           "FROM (SELECT KODU, SUM(BORC) AS BORC, SUM(ALACAK) AS ALACAK FROM A_MusIslem "
-                           "GROUP BY KODU) M "
-                           "LEFT OUTER JOIN A_Musteri C ON code_trim(M.KODU) = code_trim(C.KODU) "
+                           "FROM (SELECT movement_customer(KODU) AS MUSTERI, SUM(BORC) AS BORC, "
+                           "SUM(ALACAK) AS ALACAK FROM A_MusIslem GROUP BY KODU) M "
+                           "LEFT OUTER JOIN A_Musteri C ON C.KODU = M.MUSTERI "
                            "GROUP BY C.GRUP, C.KODU, C.UNVAN, C.TEL, C.MAIL "
                            "ORDER BY C.GRUP, C.UNVAN, C.KODU"),
             {}};

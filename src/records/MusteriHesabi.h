@@ -21,14 +21,18 @@ struct TStatement {
 // days, the balance of loaded movements and the balances of every customer with movements.
 namespace musterihesabi {
 
-// Every movement of the customer, in date order.
+// Every movement of the customer of this code (as the customer has it), in date order. A
+// movement counts for the customer of exactly its code, or else for one customer whose code
+// differs from it only by blanks around it, never for two; one that no customer owns shows
+// under every code it matches without blanks.
 TStatement Movements(const QString& kodu);
 // The customer's movements from the first day's midnight up to, not including, the day after
 // the last day.
 TStatement MovementsBetween(const QString& kodu, const QDate& first, const QDate& last);
-// Per customer with movements: the sums of its debits (TBORC) and credits (TALACAK) and the
-// balance TBORC - TALACAK; movements of a code no customer has make one row without group,
-// code and title. Customers without movements are not listed.
+// Per customer with movements (counted as Movements does): the sums of its debits (TBORC) and
+// credits (TALACAK) and the balance TBORC - TALACAK; movements of a code no customer has make
+// one row without group, code and title. Customers without movements are not listed. The rows
+// add up to the sums of all movements.
 TStatement Balances();
 
 // The debits minus the credits of every row loaded in the dataset, whatever a view's filter

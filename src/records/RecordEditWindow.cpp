@@ -1,8 +1,10 @@
 #include "RecordEditWindow.h"
 
+#include "AmountValidator.h"
 #include "KeyPreview.h"
 #include "core/DMUnit.h"
 #include "core/TouchKeyboard.h"
+#include "platform/db/ColumnLimit.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/DialogService.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -48,6 +51,14 @@ QString sqlName(const QString& column) {
 bool hasStoredKey(const QString& idText) {
     const QString id = idText.trimmed();
     return !id.isEmpty() && id != NoKey;
+}
+
+// Whether the amount has at most `digits` digits before the decimal separator.
+bool fitsDigits(db::Money amount, int digits) {
+    int64_t bound = db::Money::Scale;
+    for (int i = 0; i < digits; ++i)
+        bound *= 10;
+    return amount.units() > -bound && amount.units() < bound;
 }
 
 QLineEdit* infoBox(const QString& name, QWidget* parent) {
@@ -82,17 +93,34 @@ TRecordField TRecordField::text(const QString& column, QLineEdit* edit, int type
 }
 
 TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int decimals, int wholeDigits) {
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d{0,%1}(,\\d{0,%2})?").arg(wholeDigits).arg(decimals)), edit));
+    const int digits = std::min(wholeDigits, db::Money::WholeDigits);
+    auto* validator = new TAmountValidator(decimals, digits, edit);
+    QObject::connect(validator, &TAmountValidator::refused, edit, [edit](const QString& hint) {
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), hint, edit);
+    });
+    edit->setValidator(validator);
     edit->setAlignment(Qt::AlignRight);
-    TRecordField field{column,
-                       [edit, decimals](const db::Value& stored) {
-                           edit->setText(stored.toMoney().toFixedText(decimals, false));
-                       },
-                       [edit] { edit->clear(); },
-                       [edit, decimals]() -> db::Value {
-                           return db::Money::parseTyped(edit->text()).value_or(db::Money()).rounded(decimals);
-                       }};
+    TRecordField field{
+        column,
+        [edit, decimals](const db::Value& stored) {
+            // A number beyond what an amount holds (stored by another program) is
+            // shown as it is; a save then refuses it instead of writing another value.
+            edit->setText(stored.kind() == db::Value::Kind::Double
+                              ? QString::number(stored.toDouble(), 'f', decimals).replace(u'.', u',')
+                              : stored.toMoney().toFixedText(decimals, false));
+        },
+        [edit] { edit->clear(); },
+        [edit, decimals, digits]() -> db::Value {
+            const std::optional<db::Money> typed = db::Money::parseTyped(edit->text());
+            if (!typed || !fitsDigits(typed->rounded(decimals), digits))
+                throw db::InputError(
+                    QStringLiteral("\"%1\" tutar olarak kaydedilemez: en çok %2 tam basamak ve "
+                                   "virgülden sonra %3 basamak yazılabilir.")
+                        .arg(edit->text())
+                        .arg(digits)
+                        .arg(decimals));
+            return typed->rounded(decimals);
+        }};
     field.logText = [](const db::Value& value) { return value.toMoney().toEditText(); };
     return field;
 }
@@ -463,10 +491,11 @@ void TRecordEditWindow::SaveCommand() {
 std::optional<int> TRecordEditWindow::writeRecord() {
     const bool update = KayitModu == Edit;
     const QList<const TRecordField*> written = writtenFields(update);
-    db::Values values;
-    for (const TRecordField* field : written)
-        values.append(field->value());
     try {
+        // A value that cannot be stored refuses the save before anything is written.
+        db::Values values;
+        for (const TRecordField* field : written)
+            values.append(field->value());
         const bool logging = update && design_.logsChanges &&
                              dm_.GetSetting(QStringLiteral("Adisyon"), QStringLiteral("LogKaydet"),
                                             QStringLiteral("1")) == u"1";
@@ -533,7 +562,8 @@ QString TRecordEditWindow::insertSql() const {
 QString TRecordEditWindow::updateSql() const {
     QStringList sets;
     for (const TRecordField* field : writtenFields(true))
-        sets.append(sqlName(field->column) + QStringLiteral(" = :") + field->column);
+        sets.append(sqlName(field->column) + QStringLiteral(" = ") +
+                    (field->updateExpression.isEmpty() ? u':' + field->column : field->updateExpression));
     return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID")
         .arg(design_.table, sets.join(QStringLiteral(", ")));
 }

@@ -35,6 +35,8 @@ struct TRecordField {
     bool compared = true;
     // How the change text writes the stored and the new value; none: as plain text.
     std::function<QString(const db::Value&)> logText = nullptr;
+    // What an update sets the column to, naming the value as :column; empty: the value itself.
+    QString updateExpression = QString();
 
     TRecordField uncompared() const {
         TRecordField field = *this;
@@ -45,9 +47,10 @@ struct TRecordField {
     // A text box: the user types at most typedLength characters (a longer stored text is shown
     // whole), a save writes the text cut to savedLength (0: the whole text).
     static TRecordField text(const QString& column, QLineEdit* edit, int typedLength, int savedLength = 0);
-    // An amount of at most wholeDigits before the decimal comma and `decimals` after it, typed
-    // without group separators (a dot is refused, so that "1.250" cannot be taken for 1,25); a
-    // blank box is 0. The change text writes amounts as the locale does ("12,5").
+    // An amount with `decimals` after the decimal comma and, before it, no more digits than the
+    // column (wholeDigits) and a Money hold; typed as TAmountValidator says, a blank box is 0. A
+    // text that cannot be stored (set from code) refuses the save with a message. The change text
+    // writes amounts as the locale does ("12,5").
     static TRecordField amount(const QString& column, QLineEdit* edit, int decimals = 2,
                                int wholeDigits = 14);
     // A check box saved as 1 or 0.

@@ -4,6 +4,7 @@
 #include "core/DMUnit.h"
 #include "core/PrintHook.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorText.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/grid/GridView.h"
 #include "records/RecordParts.h"
@@ -99,8 +100,9 @@ void TFUrun_Top_Mal::ListeleClick() {
     try {
         Sorgu.Open(DtBas->date(), DtBitis->date());
     } catch (const db::DbError& e) {
-        TDM::LogError(e.message(), QStringLiteral("Ürün Toplam SQL Hatası"));
-        dialogs::service().message(QStringLiteral("Sorgu hatası: ") + e.message());
+        // The server's own text goes to the error log; the user reads what it means.
+        TDM::LogError(db::logText(e), QStringLiteral("Ürün Toplam SQL Hatası"));
+        dialogs::service().message(QStringLiteral("Sorgu hatası: ") + db::userMessage(e));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RecordsFixture.h"
 #include "platform/grid/Filter.h"
 #include "platform/grid/GridView.h"
+#include "records/AmountValidator.h"
 #include "records/FMusteriBakiye.h"
 #include "records/FMusteriDetay.h"
 #include "records/FMusteriHareketIsl.h"
@@ -103,18 +104,21 @@ TEST_F(Account, AMovementAddedFromTheStatementTakesTheCustomerAndTheTerminalsDep
 TEST_F(Account, AnEditLogsOnlyTheComparedColumnsAndKeepsThePaymentsDocument) {
     grant(Musteri, {QStringLiteral("YENILE")});
     const int paid =
-        addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-10 14:30"), QStringLiteral("125.5"),
-                    QStringLiteral("0"), QStringLiteral("125 Nolu Adisyon"), 125);
+        addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-10 14:30:15.123456"),
+                    QStringLiteral("125.5"), QStringLiteral("0"), QStringLiteral("125 Nolu Adisyon"), 125);
     TFMusteriHareketIsl window(dm);
     window.ShowRecord(QString::number(paid));
     EXPECT_EQ(window.TXTENO->text(), QStringLiteral("125 Nolu Adisyon"));
     EXPECT_EQ(window.TXTBORC->text(), QStringLiteral("125,50"));
 
-    // Nothing compared changes: the new edit stamp alone writes no log row.
+    // Nothing compared changes: the new edit stamp alone writes no log row, and the moment stays
+    // to the microsecond.
     window.EditCommand();
     EXPECT_EQ(window.KayitModu, TRecordEditWindow::Edit);
     window.SaveCommand();
     EXPECT_TRUE(logRows().isEmpty());
+    EXPECT_EQ(row(QStringLiteral("SELECT TARIH::text, BORC FROM A_MusIslem")),
+              QStringLiteral("2025-03-10 14:30:15.123456|125.5"));
 
     window.EditCommand();
     window.TXTENO->setText(QStringLiteral("değişmez"));
@@ -123,13 +127,13 @@ TEST_F(Account, AnEditLogsOnlyTheComparedColumnsAndKeepsThePaymentsDocument) {
     window.TXTTARIH->setDate(QDate(2025, 3, 11));
     window.SaveCommand();
     EXPECT_EQ(logRows(),
-              QStringList(QStringLiteral("DUZENLE|A_MusIslem|%1|1: ALI:|TARIH: 2025-03-10 14:30:00 --> "
-                                         "2025-03-11 14:30:00/ BORC: 125,5 --> 130/ ACIKLAMA: ilk --> "
+              QStringList(QStringLiteral("DUZENLE|A_MusIslem|%1|1: ALI:|TARIH: 2025-03-10 14:30:15 --> "
+                                         "2025-03-11 14:30:15/ BORC: 125,5 --> 130/ ACIKLAMA: ilk --> "
                                          "düzeltme/ ")
                               .arg(paid)));
-    EXPECT_EQ(
-        row(QStringLiteral("SELECT ENO, ACOUNTER, TARIH, BORC, SonTarihKullanici, MODU FROM A_MusIslem")),
-        QStringLiteral("125 Nolu Adisyon|125|2025-03-11 14:30:00|130|%1|0").arg(Stamp));
+    EXPECT_EQ(row(QStringLiteral(
+                  "SELECT ENO, ACOUNTER, TARIH::text, BORC, SonTarihKullanici, MODU FROM A_MusIslem")),
+              QStringLiteral("125 Nolu Adisyon|125|2025-03-11 14:30:15.123456|130|%1|0").arg(Stamp));
 }
 
 TEST_F(Account, AMovementWithIdZeroCannotBeEdited) {
@@ -145,24 +149,83 @@ TEST_F(Account, AMovementWithIdZeroCannotBeEdited) {
     EXPECT_EQ(row(QStringLiteral("SELECT MODU FROM A_MusIslem")), QStringLiteral("0"));
 }
 
-TEST_F(Account, TypedAmountsStayWithinTheColumn) {
+// What the box shows after the keys is what the save stores.
+TEST_F(Account, ATypedAmountIsStoredAsTheBoxShowsIt) {
     TFMusteriHareketIsl window(dm);
     window.show();
-    window.NewRecord();
+    const auto* validator = qobject_cast<const TAmountValidator*>(window.TXTBORC->validator());
+    ASSERT_NE(validator, nullptr);
+    const QString separator = TAmountValidator::SecondSeparatorHint;
+    const QString decimals = QStringLiteral("Virgülden sonra en çok 2 basamak yazılabilir.");
+    const QString whole = QStringLiteral("En çok 14 tam basamak yazılabilir.");
     const struct Case {
         const char* typed;
-        const char* kept;
+        const char* shown;
+        const char* stored;
+        QStringList hints;
     } cases[] = {
-        {"1.250,5", "1250,5"},                     // no group separators
-        {"12,345", "12,34"},                       // two decimals
-        {"12345678901234567", "1234567890123456"}, // sixteen whole digits
-        {"-5", "-5"},
+        {"12.50", "12,50", "12.5", {}}, // the numeric keypad's dot
+        {"0.05", "0,05", "0.05", {}},
+        {"12,5", "12,5", "12.5", {}},
+        {"12,5.", "12,5", "12.5", {separator}},
+        {"1.2.3", "1,23", "1.23", {separator}},
+        {"1.250,5", "1,25", "1.25", {decimals, decimals}}, // no group separators
+        {"12345678901234567", "12345678901234", "12345678901234", {whole, whole, whole}},
+        {"-5", "-5", "-5", {}},
+        {"", "", "0", {}},
     };
     for (const Case& c : cases) {
+        window.NewRecord();
+        window.TXTKODU->setText(QStringLiteral("M1"));
         window.TXTBORC->clear();
+        QStringList hints;
+        const auto hinted = QObject::connect(validator, &TAmountValidator::refused,
+                                             [&hints](const QString& hint) { hints << hint; });
         QTest::keyClicks(window.TXTBORC, QString::fromUtf8(c.typed));
-        EXPECT_EQ(window.TXTBORC->text(), QString::fromUtf8(c.kept)) << c.typed;
+        QObject::disconnect(hinted);
+        EXPECT_EQ(window.TXTBORC->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(hints, c.hints) << c.typed;
+        window.SaveCommand();
+        EXPECT_EQ(row(QStringLiteral("SELECT BORC FROM A_MusIslem ORDER BY ID DESC LIMIT 1")),
+                  QString::fromUtf8(c.stored))
+            << c.typed;
     }
+}
+
+TEST_F(Account, AnAmountThatCannotBeStoredIsRefusedNeverSavedAsZero) {
+    grant(Musteri, {QStringLiteral("YENILE")});
+    const QString refusal =
+        QStringLiteral("\"%1\" tutar olarak kaydedilemez: en çok 14 tam basamak ve virgülden "
+                       "sonra 2 basamak yazılabilir.");
+    TFMusteriHareketIsl window(dm);
+    window.NewRecord();
+    window.TXTKODU->setText(QStringLiteral("M1"));
+    window.TXTBORC->setText(QStringLiteral("123456789012345")); // set from code: no key checks it
+    {
+        ScriptedDialogs script;
+        script.expectInfo();
+        window.SaveCommand();
+        EXPECT_EQ(script.texts(),
+                  QStringList(dialogs::toHtml(refusal.arg(QStringLiteral("123456789012345")))));
+    }
+    EXPECT_EQ(window.KayitModu, TRecordEditWindow::New);
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM A_MusIslem")), QStringLiteral("0"));
+
+    // Sixteen whole digits fit the column but no amount: another program stored them.
+    const int big = addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-01"),
+                                QStringLiteral("1234567890123456.5"), QStringLiteral("0"));
+    window.ShowRecord(QString::number(big));
+    window.EditCommand();
+    ASSERT_EQ(window.KayitModu, TRecordEditWindow::Edit);
+    {
+        ScriptedDialogs script;
+        script.expectInfo();
+        window.SaveCommand();
+        EXPECT_EQ(script.texts(), QStringList(dialogs::toHtml(refusal.arg(window.TXTBORC->text()))));
+    }
+    EXPECT_EQ(window.KayitModu, TRecordEditWindow::Edit);
+    EXPECT_EQ(row(QStringLiteral("SELECT BORC::text FROM A_MusIslem WHERE ID = $1"), {big}),
+              QStringLiteral("1234567890123456.50"));
 }
 
 // --- Statement ------------------------------------------------------------------------------------
@@ -355,6 +418,66 @@ TEST_F(Account, MovementsBelongToTheirCustomerWhateverBlanksTheCodesCarry) {
     ASSERT_EQ(balances.QMusBakiye.recordCount(), 1);
     EXPECT_EQ(balances.QMusBakiye.text(QStringLiteral("UNVAN")), QStringLiteral("Ali"));
     EXPECT_EQ(balances.QMusBakiye.money(QStringLiteral("BAKIYE")).toPlainString(), QStringLiteral("70"));
+}
+
+// Another program may store "K1" and "K1 " side by side: the exact code decides, and a code that
+// matches neither exactly counts once, for the customer stored trimmed.
+TEST_F(Account, EachMovementCountsForOneCustomerWhenCodesCollide) {
+    addCustomer(QStringLiteral("K1"), QStringLiteral("Ayşe"));
+    addCustomer(QStringLiteral("K1 "), QStringLiteral("Bora"));
+    addMovement(QStringLiteral("K1"), QStringLiteral("2025-03-01"), QStringLiteral("100"),
+                QStringLiteral("0"));
+    addMovement(QStringLiteral("K1 "), QStringLiteral("2025-03-02"), QStringLiteral("30"),
+                QStringLiteral("0"));
+    addMovement(QStringLiteral(" K1"), QStringLiteral("2025-03-03"), QStringLiteral("5"),
+                QStringLiteral("1"));
+
+    TFMusteriBakiye balances(dm);
+    balances.LoadBalances();
+    QStringList listed;
+    for (balances.QMusBakiye.first(); !balances.QMusBakiye.eof(); balances.QMusBakiye.next())
+        listed << balances.QMusBakiye.text(QStringLiteral("UNVAN")) + u'|' +
+                      balances.QMusBakiye.money(QStringLiteral("BAKIYE")).toPlainString();
+    EXPECT_EQ(listed, QStringList({QStringLiteral("Ayşe|104"), QStringLiteral("Bora|30")}));
+    EXPECT_EQ(row(QStringLiteral("SELECT SUM(BORC - ALACAK) FROM A_MusIslem")), QStringLiteral("134"));
+    EXPECT_EQ(balances.GridBakiye->footerText(QStringLiteral("BAKIYE")), QStringLiteral("134,00"))
+        << "the footer is the sum of the movements";
+
+    const struct Case {
+        const char* kodu;
+        const char* dates;
+        const char* balance;
+    } cases[] = {{"K1", "01.03.2025 03.03.2025", "Bakiye : ₺104,00"},
+                 {"K1 ", "02.03.2025", "Bakiye : ₺30,00"}};
+    for (const Case& c : cases) {
+        TFMusteriDetay statement(dm);
+        statement.OpenCustomer(QString::fromUtf8(c.kodu), QString());
+        QStringList dates;
+        for (statement.QMusIsl.first(); !statement.QMusIsl.eof(); statement.QMusIsl.next())
+            dates << statement.QMusIsl.value(QStringLiteral("TARIH"))
+                         .toDate()
+                         .toString(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(dates.join(u' '), QString::fromUtf8(c.dates)) << c.kodu;
+        EXPECT_EQ(balanceOf(statement), QString::fromUtf8(c.balance)) << c.kodu;
+        statement.dtBas->setDate(QDate(2025, 3, 1));
+        statement.dtSon->setDate(QDate(2025, 3, 31));
+        statement.BtnTarihAcikClick();
+        EXPECT_EQ(balanceOf(statement), QString::fromUtf8(c.balance)) << "date range of " << c.kodu;
+    }
+
+    // A movement added from a statement counts for that statement's customer.
+    grant(Musteri, {QStringLiteral("EKLE")});
+    TFMusteriDetay statement(dm);
+    statement.OpenCustomer(QStringLiteral("K1 "), QStringLiteral("Bora"));
+    ScriptedDialogs script;
+    script.expectModal([](QDialog& dialog) {
+        auto& window = static_cast<TFMusteriHareketIsl&>(dialog);
+        window.TXTBORC->setText(QStringLiteral("7"));
+        window.SaveCommand();
+        window.reject();
+    });
+    statement.Btn_EkleClick();
+    EXPECT_EQ(balanceOf(statement), QStringLiteral("Bakiye : ₺37,00"));
 }
 
 TEST_F(Account, TheStatementOpensForTheCustomerUnderTheCursor) {

@@ -1,6 +1,7 @@
 #include "ProductsFixture.h"
 #include "records/FUrunGrupIsl.h"
 #include "records/FUrunGrupListe.h"
+#include "support/ErrorLog.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -97,6 +98,10 @@ TEST_F(ProductGroups, AnEditWhoseLogRowFailsChangesNothing) {
     EXPECT_EQ(row(QStringLiteral("SELECT ADI, MODU FROM UGRUP")), QStringLiteral("Sıcak|1"))
         << "the change and its log row are one unit of work";
     EXPECT_EQ(window.KayitModu, TRecordEditWindow::Edit);
+    // The user reads the error layer's Turkish; the server's own text goes to the error log.
+    EXPECT_EQ(script.texts(), QStringList(toHtml(QStringLiteral("Kayıt veritabanının kurallarına uymuyor. "
+                                                                "Değerleri kontrol edip yeniden deneyin."))));
+    EXPECT_TRUE(lastErrorLogLine().contains(QStringLiteral("t_log_reddet")));
 }
 
 TEST_F(ProductGroups, ANewGroupIsListedAndShownAfterItsSave) {

@@ -6,10 +6,13 @@
 #include "records/FUrunKartIsl.h"
 #include "records/FUrunKartListe.h"
 #include "records/UrunListesiSorgu.h"
+#include "support/ErrorLog.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using dialogs::ScriptedDialogs;
@@ -172,6 +175,24 @@ TEST_F(ProductList, TheRecipeLinesTheProductAndTheirLogRowsGoTogether) {
               QStringLiteral("0"));
     EXPECT_EQ(row(QStringLiteral("SELECT string_agg(TABLO, ',' ORDER BY LOGID) FROM LOG")),
               QStringLiteral("RECETE,URUN"));
+}
+
+TEST_F(ProductList, AFailedDeleteIsToldInTurkishAndTheServersTextIsLogged) {
+    grant(QStringLiteral("Urun"), {QStringLiteral("SIL")});
+    admin.exec(QStringLiteral("ALTER TABLE LOG ADD CONSTRAINT t_log_reddet CHECK (TABLO <> 'URUN')"));
+    const auto list = openList();
+    ScriptedDialogs script;
+    script.expectConfirm(true).expectInfo();
+    for (QAction* action : list->GridMenu->actions())
+        if (action->text() == u"Seçili Kayıtı Sil")
+            action->trigger();
+    admin.exec(QStringLiteral("ALTER TABLE LOG DROP CONSTRAINT t_log_reddet"));
+    EXPECT_EQ(script.texts(),
+              QStringList({QStringLiteral("KAYIT SİLME\r\nKayıt Silinecek...! SİLİNSİN Mİ"),
+                           toHtml(QStringLiteral("Kayıt veritabanının kurallarına uymuyor. "
+                                                 "Değerleri kontrol edip yeniden deneyin."))}));
+    EXPECT_TRUE(lastErrorLogLine().contains(QStringLiteral("t_log_reddet")));
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM URUN WHERE KODU = '0101'")), QStringLiteral("1"));
 }
 
 TEST_F(ProductList, ALockedProductIsNotDeletedUntilItsLockIsReset) {

@@ -6,6 +6,7 @@
 #include "reports/FIadeRap.h"
 #include "reports/FSecimliRapor.h"
 #include "reports/FUrun_Top_Mal.h"
+#include "support/ErrorLog.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -127,6 +128,24 @@ TEST_F(SalesReports, CostTotalsExcelAsksTheReportPrintRight) {
     script.expectInfo();
     window.AdvGlowButton3->click();
     EXPECT_EQ(script.texts(), QStringList(toHtml(NoRight)));
+}
+
+TEST_F(SalesReports, CostTotalsTellAFailedQueryInTurkishAndLogTheServersText) {
+    admin.execScript(QStringLiteral("INSERT INTO URUN (KODU, ADI, KDV) VALUES ('B', 'Bozuk', -100);"));
+    line(bill("10", Day), "B", 1, 10, Day); // the VAT rate makes the net price a division by zero
+
+    TFUrun_Top_Mal window(dm);
+    window.DtBas->setDate(Day);
+    window.DtBitis->setDate(Day);
+    ScriptedDialogs script;
+    script.expectMessage();
+    window.AdvGlowButton2->click();
+    EXPECT_EQ(script.texts(),
+              QStringList(QStringLiteral("Sorgu hatası: Yazılan değer bu alan için geçerli değil. "
+                                         "Değeri düzeltip yeniden deneyin.")));
+    EXPECT_TRUE(lastErrorLogLine().contains(QStringLiteral("[Ürün Toplam SQL Hatası] Hata: ")));
+    EXPECT_TRUE(lastErrorLogLine().contains(QStringLiteral("SQLSTATE 22012")));
+    admin.execScript(QStringLiteral("DELETE FROM A_AdsSatir; DELETE FROM URUN WHERE KODU = 'B';"));
 }
 
 TEST_F(SalesReports, DeletedBillsOfADay) {

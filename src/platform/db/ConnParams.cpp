@@ -3,6 +3,7 @@
 #include "DbError.h"
 
 #include <QByteArrayList>
+#include <QStringList>
 #include <libpq-fe.h>
 
 namespace db {
@@ -24,14 +25,100 @@ void setDefault(ConnParams& params, const QByteArray& key, const QByteArray& val
         params.emplace_back(key, value);
 }
 
+const QString MissingEquals = QStringLiteral(
+    "Bağlantı metninde \"%1\" anahtarından sonra \"=\" ve bir değer gelmeli. Bağlantı metnini düzeltip "
+    "yeniden deneyin.");
+const QString UnknownKey = QStringLiteral(
+    "Bağlantı metnindeki \"%1\" anahtarı tanınmıyor. Anahtarın adını düzeltip yeniden deneyin.");
+const QString OpenQuote = QStringLiteral(
+    "Bağlantı metninde \"%1\" anahtarının tırnakla başlayan değeri kapanmıyor. Değeri tek tırnakla "
+    "kapatıp yeniden deneyin.");
+const QString WordAfterPassword = QStringLiteral(
+    "Bağlantı metninde \"password\" değerinden sonra \"=\" olmayan bir sözcük var. Boşluk içeren bir "
+    "parola tek tırnak içinde yazılmalıdır.");
+const QString UnreadableUri =
+    QStringLiteral("Bağlantı adresi okunamadı. Adresin biçimini düzeltip yeniden deneyin.");
+const QString Unreadable =
+    QStringLiteral("Bağlantı metni okunamadı. Metni anahtar=değer biçiminde düzeltip yeniden deneyin.");
+
+bool knownKey(const QString& key) {
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse((key + QStringLiteral("=''")).toUtf8().constData(), &error);
+    PQfreemem(error);
+    if (!parsed)
+        return false;
+    PQconninfoFree(parsed);
+    return true;
+}
+
+// Why a "postgresql://" address was refused: a parameter after "?" that lacks its "=" or that
+// libpq does not know, or else its form.
+QString uriRefusal(const QString& uri) {
+    const qsizetype query = uri.indexOf(u'?');
+    if (query >= 0)
+        for (const QString& pair : uri.mid(query + 1).split(u'&', Qt::SkipEmptyParts)) {
+            const qsizetype eq = pair.indexOf(u'=');
+            if (eq < 0)
+                return MissingEquals.arg(pair);
+            if (!knownKey(pair.left(eq)))
+                return UnknownKey.arg(pair.left(eq));
+        }
+    return UnreadableUri;
+}
+
+// Why libpq refused the connection string, in Turkish and naming the key at fault. The string is
+// read as libpq reads it: key, blanks, "=", blanks, a value unquoted up to a blank or in single
+// quotes, a backslash escaping the next character. Nothing of a password's value is quoted.
+QString refusal(const QString& conninfo) {
+    if (conninfo.startsWith(u"postgresql://") || conninfo.startsWith(u"postgres://"))
+        return uriRefusal(conninfo);
+    const qsizetype n = conninfo.size();
+    const auto skipBlanks = [&](qsizetype i) {
+        while (i < n && conninfo[i].isSpace())
+            ++i;
+        return i;
+    };
+    QString previousKey;
+    for (qsizetype i = skipBlanks(0); i < n; i = skipBlanks(i)) {
+        const qsizetype keyStart = i;
+        while (i < n && conninfo[i] != u'=' && !conninfo[i].isSpace())
+            ++i;
+        const QString key = conninfo.mid(keyStart, i - keyStart);
+        i = skipBlanks(i);
+        if (i >= n || conninfo[i] != u'=')
+            return previousKey == u"password" ? WordAfterPassword : MissingEquals.arg(key);
+        i = skipBlanks(i + 1);
+        if (i < n && conninfo[i] == u'\'') {
+            for (++i;; ++i) {
+                if (i >= n)
+                    return OpenQuote.arg(key);
+                if (conninfo[i] == u'\\')
+                    ++i;
+                else if (conninfo[i] == u'\'')
+                    break;
+            }
+            ++i;
+        } else {
+            for (; i < n && !conninfo[i].isSpace(); ++i)
+                if (conninfo[i] == u'\\')
+                    ++i;
+        }
+        if (!knownKey(key))
+            return UnknownKey.arg(key);
+        previousKey = key;
+    }
+    return Unreadable;
+}
+
 // The keywords and values the string names, as written.
 ConnParams parse(const QString& conninfo) {
     char* error = nullptr;
     PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &error);
     if (!parsed) {
-        const QString message = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        // libpq's own text is English and may quote a piece of the password: neither is shown nor
+        // logged.
         PQfreemem(error);
-        throw DbError(QStringLiteral("08001"), message);
+        throw DbError(QStringLiteral("08001"), refusal(conninfo));
     }
     ConnParams params;
     for (const PQconninfoOption* option = parsed; option->keyword; ++option)

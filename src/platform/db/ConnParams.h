@@ -13,7 +13,8 @@ using ConnParams = std::vector<std::pair<QByteArray, QByteArray>>;
 // pairs or a URI) names, kept as written, and what the terminal needs added to it. The session's
 // date style is appended to the string's own server options, its name and the link's time-outs
 // are the terminal's only where the string names none, and texts always travel as UTF-8, the
-// only encoding the terminal reads. Throws DbError when the string cannot be read.
+// only encoding the terminal reads. Throws DbError when the string cannot be read, with a Turkish
+// message that names the key at fault.
 ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
 
 // The connection string with some keywords changed, as keyword='value' pairs: each change sets its

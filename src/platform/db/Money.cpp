@@ -90,7 +90,7 @@ template <typename Text> std::optional<Money> Money::parseText(Text t) {
         frac = t.sliced(end + 1, fracEnd - end - 1);
         end = fracEnd;
     }
-    if (end != t.size() || (whole.isEmpty() && frac.isEmpty()) || whole.size() > 14)
+    if (end != t.size() || (whole.isEmpty() && frac.isEmpty()) || whole.size() > WholeDigits)
         return std::nullopt;
     const auto number = [](Text digits) {
         int64_t n = 0;

@@ -11,6 +11,8 @@ namespace db {
 class Money {
 public:
     static constexpr int64_t Scale = 10000;
+    // Digits before the decimal separator a parsed text may have: sums of such amounts still fit.
+    static constexpr int WholeDigits = 14;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(int64_t units) {

@@ -89,6 +89,7 @@ IniFile::IniFile(QString path)
 
 void IniFile::load() {
     lines_.clear();
+    ends_.clear();
     QFile file(path_);
     unreadable_ = false;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -104,13 +105,19 @@ void IniFile::load() {
     windows1254_ = utf8.hasError();
     if (windows1254_)
         text = QStringDecoder(Windows1254).decode(bytes);
-    lineEnd_ = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    lines_ = text.split(u'\n');
-    if (lines_.last().isEmpty())
-        lines_.removeLast();
-    for (QString& line : lines_)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    // Each line keeps the ending it was read with: LF, CRLF, or none on a last line without one.
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype lf = text.indexOf(u'\n', from);
+        if (lf < 0) {
+            lines_.append(text.mid(from));
+            ends_.append(QString());
+            break;
+        }
+        const bool crlf = lf > from && text[lf - 1] == u'\r';
+        lines_.append(text.mid(from, lf - from - (crlf ? 1 : 0)));
+        ends_.append(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+        from = lf + 1;
+    }
 }
 
 QByteArray IniFile::encode(const QString& text) const {
@@ -126,9 +133,12 @@ QByteArray IniFile::encode(const QString& text) const {
     return data;
 }
 
-void IniFile::save(const QStringList& lines) const {
+void IniFile::save(const QStringList& lines, const QStringList& ends) const {
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        text += lines[i] + ends[i];
     QSaveFile file(path_);
-    const QByteArray data = encode(lines.join(lineEnd_) + lineEnd_);
+    const QByteArray data = encode(text);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw IniError(QStringLiteral("Ayar dosyası yazılamadı: %1 (%2)").arg(path_, file.errorString()));
 }
@@ -165,12 +175,30 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
     if (unreadable_)
         throw IniError(QStringLiteral("Ayar dosyası okunamadı: %1").arg(path_));
     QStringList lines = lines_;
+    QStringList ends = ends_;
+    // A new line takes the ending of the nearest line before it that has one. One added after a
+    // last line without an ending gives that line an ending and is itself left without one.
+    const auto insertLine = [&lines, &ends](qsizetype at, const QString& text) {
+        const auto endBefore = [&ends](qsizetype line) {
+            for (qsizetype i = line - 1; i >= 0; --i)
+                if (!ends[i].isEmpty())
+                    return ends[i];
+            return QStringLiteral("\n");
+        };
+        if (at == lines.size() && !ends.isEmpty() && ends.last().isEmpty()) {
+            ends.last() = endBefore(at - 1);
+            ends.append(QString());
+        } else {
+            ends.insert(at, endBefore(at));
+        }
+        lines.insert(at, text);
+    };
     const auto span = findSection(lines, name);
     if (!span) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + name + u']');
-        lines.append(k + u'=' + value);
+            insertLine(lines.size(), QString());
+        insertLine(lines.size(), u'[' + name + u']');
+        insertLine(lines.size(), k + u'=' + value);
     } else if (const qsizetype at = findKey(lines, *span, k); at >= 0) {
         if (keyLineOf(lines[at])->value == value)
             return;
@@ -182,10 +210,11 @@ void IniFile::write(const QString& section, const QString& key, const QString& v
         qsizetype end = span->end;
         while (end > span->header + 1 && lines[end - 1].trimmed().isEmpty())
             --end;
-        lines.insert(end, k + u'=' + value);
+        insertLine(end, k + u'=' + value);
     }
-    save(lines);
+    save(lines, ends);
     lines_ = lines;
+    ends_ = ends;
 }
 
 } // namespace ini

@@ -22,7 +22,8 @@ inline constexpr QLatin1String NullDefault("#NULL#");
 // A plain INI file: "[Section]" lines and "key=value" lines. Keys are kept exactly as written
 // (blanks, colons, parentheses, commas, Turkish letters); a value is everything after the first
 // "=", untrimmed. Sections and keys are matched ignoring case, the first occurrence wins. Lines the
-// class does not change (comments, blank lines, other keys) stay as they are.
+// class does not change (comments, blank lines, other keys) stay as they are, each with its own
+// line ending (LF or CRLF), and the last line ends as it did (with or without a line break).
 //
 // The file is UTF-8. One that is not valid UTF-8 was saved on Windows in the Turkish code page
 // (Windows-1254): it is read so and written back so, as is a byte order mark it started with.
@@ -48,11 +49,12 @@ public:
 private:
     void load();
     QByteArray encode(const QString& text) const;
-    void save(const QStringList& lines) const;
+    void save(const QStringList& lines, const QStringList& ends) const;
 
     QString path_;
     QStringList lines_;
-    QString lineEnd_ = QStringLiteral("\n");
+    // The ending of each line as read ("\n" or "\r\n"; empty for a last line without one).
+    QStringList ends_;
     // How the file was stored when it was read: saved back the same way.
     bool windows1254_ = false;
     bool byteOrderMark_ = false;

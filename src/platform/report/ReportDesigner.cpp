@@ -4,9 +4,8 @@
 #include "LayoutFile.h"
 #include "PropertyPanel.h"
 #include "ReportEngine.h"
-#include "ReportError.h"
 #include "ReportPreview.h"
-#include "platform/db/DbError.h"
+#include "platform/command/Command.h"
 #include "platform/dialogs/DialogService.h"
 #include "platform/dialogs/TouchStyle.h"
 
@@ -30,10 +29,6 @@ QPushButton* commandButton(QWidget* parent, const QString& text) {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-void showError(const QString& message) {
-    dialogs::service().info(dialogs::toHtml(message));
 }
 
 } // namespace
@@ -106,7 +101,7 @@ QWidget* ReportDesigner::buildToolBar() {
     rows->addLayout(doing);
     const auto add = [this](QHBoxLayout* row, const QString& text, auto slot) {
         QPushButton* b = commandButton(this, text);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(b, &QPushButton::clicked, this, command::slot(slot));
         row->addWidget(b);
     };
     newBandKind_ = new QComboBox(bar);
@@ -140,15 +135,16 @@ QTreeWidget* ReportDesigner::buildDataTree() {
     for (const QString& name : engine_.dataSets().names()) {
         auto* top = new QTreeWidgetItem(tree, {name});
         ReportDataSet* ds = engine_.dataSets().find(name);
-        try {
-            ds->ensureOpen();
-            for (const QString& field : ds->fieldNames())
-                (new QTreeWidgetItem(top, {field}))->setData(0, Qt::UserRole, name);
-        } catch (const ReportError& e) {
-            new QTreeWidgetItem(top, {e.message()});
-        } catch (const db::DbError& e) {
-            new QTreeWidgetItem(top, {QStringLiteral("Açılamadı: %1").arg(e.message())});
-        }
+        // A data set that cannot open says why in its branch; the server's text goes to the log.
+        command::attempt(
+            [&] {
+                ds->ensureOpen();
+                for (const QString& field : ds->fieldNames())
+                    (new QTreeWidgetItem(top, {field}))->setData(0, Qt::UserRole, name);
+            },
+            [top](const QString& message) {
+                new QTreeWidgetItem(top, {QStringLiteral("Açılamadı: %1").arg(message)});
+            });
     }
     tree->expandAll();
     connect(tree, &QTreeWidget::itemDoubleClicked, this,
@@ -228,23 +224,15 @@ void ReportDesigner::moveSelectedBand(int step) {
 }
 
 void ReportDesigner::previewLayout() {
-    try {
+    command::attempt([this] {
         ReportPreview preview(engine_.prepare(editor_.layout()), printers_, this);
         dialogs::service().execModal(preview);
-    } catch (const ReportError& e) {
-        showError(e.message());
-    } catch (const db::DbError& e) {
-        showError(e.message());
-    }
+    });
 }
 
 bool ReportDesigner::save() {
-    try {
-        LayoutFile::save(editor_.layout(), engine_.fileName());
-    } catch (const ReportError& e) {
-        showError(e.message());
+    if (!command::attempt([this] { LayoutFile::save(editor_.layout(), engine_.fileName()); }))
         return false;
-    }
     engine_.setLayout(editor_.layout());
     editor_.setSaved();
     refresh();

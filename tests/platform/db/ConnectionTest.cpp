@@ -124,5 +124,41 @@ TEST(Connection, ParamsKeepTheStringsOwnValuesAndAddTheTerminals) {
         EXPECT_EQ(shown.join(u'|'), QString::fromUtf8(c.expected)) << c.conninfo;
         EXPECT_EQ(param(params, "client_encoding"), QStringLiteral("UTF8")) << c.conninfo;
     }
-    EXPECT_THROW(connParams(QStringLiteral("host=db1 nosuchkey=1"), 0), DbError);
+}
+
+// libpq's own reasons are English: the user is told in Turkish which key is at fault, and never a
+// piece of the password.
+TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
+    const QString missingEquals = QStringLiteral(
+        "Bağlantı metninde \"%1\" anahtarından sonra \"=\" ve bir değer gelmeli. Bağlantı metnini düzeltip "
+        "yeniden deneyin.");
+    const QString unknown = QStringLiteral(
+        "Bağlantı metnindeki \"%1\" anahtarı tanınmıyor. Anahtarın adını düzeltip yeniden deneyin.");
+    const struct {
+        const char* conninfo;
+        QString message;
+    } cases[] = {
+        {"host=db1 dbname", missingEquals.arg(QStringLiteral("dbname"))},
+        {"host db1", missingEquals.arg(QStringLiteral("host"))},
+        {"host=db1 nosuchkey=1 port=5432", unknown.arg(QStringLiteral("nosuchkey"))},
+        {"host=db1 application_name='Kasa 1",
+         QStringLiteral("Bağlantı metninde \"application_name\" anahtarının "
+                        "tırnakla başlayan değeri kapanmıyor. Değeri tek "
+                        "tırnakla kapatıp yeniden deneyin.")},
+        {"host=db1 password=gizli sifre",
+         QStringLiteral(
+             "Bağlantı metninde \"password\" değerinden sonra \"=\" olmayan bir sözcük var. Boşluk "
+             "içeren bir parola tek tırnak içinde yazılmalıdır.")},
+        {"postgresql://db1/Kafe?sslmode", missingEquals.arg(QStringLiteral("sslmode"))},
+        {"postgresql://db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
+    };
+    for (const auto& c : cases) {
+        try {
+            connParams(QString::fromUtf8(c.conninfo), 0);
+            ADD_FAILURE() << c.conninfo << " was read";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.message) << c.conninfo;
+            EXPECT_FALSE(e.isFromServer());
+        }
+    }
 }

@@ -147,6 +147,39 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineInItsPlaceAndTheLineEnds) {
     EXPECT_EQ(file.value(QStringLiteral("Monitor"), QStringLiteral("OzelBoy")), QStringLiteral("1024"));
 }
 
+// A file edited on both systems mixes LF and CRLF, and its last line may end without a break: a
+// write keeps every line's ending, new lines take their neighbour's, and the end stays as it was.
+TEST_F(IniFileTest, AWriteKeepsEachLinesEndingAndTheLastLinesEnd) {
+    const struct {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    } cases[] = {
+        // UTF-8: a value changed, a key added to the last section, a section added.
+        {"[Monitor]\r\nKiosk modu=1\nOzelEn=1280\r\n[Odeme]\nIndirim Goster=0", "Monitor", "Kiosk modu", "0",
+         "[Monitor]\r\nKiosk modu=0\nOzelEn=1280\r\n[Odeme]\nIndirim Goster=0"},
+        {"; Şube ayarları\r\n[Odeme]\nIndirim Goster=0", "Odeme", "Pavo Entegrasyonu", "1",
+         "; Şube ayarları\r\n[Odeme]\nIndirim Goster=0\nPavo Entegrasyonu=1"},
+        {"[Monitor]\r\nOzelEn=800\n[Odeme]\r\nIndirim Goster=0\n", "Monitor", "OzelBoy", "600",
+         "[Monitor]\r\nOzelEn=800\nOzelBoy=600\n[Odeme]\r\nIndirim Goster=0\n"},
+        {"[Odeme]\nIndirim Goster=0\r\nÖdeme=1", "Sistem", "Şube", "Kadıköy",
+         "[Odeme]\nIndirim Goster=0\r\nÖdeme=1\r\n\r\n[Sistem]\r\nŞube=Kadıköy"},
+        // Windows-1254, read and written back in it.
+        {"; \xDEube ayarlar\xFD\n[Odeme]\r\nIndirim Goster=0", "Sistem", "Şube", "Kadıköy",
+         "; \xDEube ayarlar\xFD\n[Odeme]\r\nIndirim Goster=0\r\n\r\n[Sistem]\r\n\xDEube=Kad\xFDk\xF6y"},
+        {"[Odeme]\r\n\xDEube=1\nIndirim Goster=0", "Odeme", "Indirim Goster", "1",
+         "[Odeme]\r\n\xDEube=1\nIndirim Goster=1"},
+    };
+    for (const auto& c : cases) {
+        writeRaw(c.before);
+        IniFile(path()).write(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                              QString::fromUtf8(c.value));
+        EXPECT_EQ(readRaw(), QByteArray(c.after)) << c.before;
+    }
+}
+
 TEST_F(IniFileTest, AWriteChangesOnlyItsValueAndKeepsTheFilesEncoding) {
     // Windows-1254: Ş=DE ş=FE Ö=D6 ğ=F0 ı=FD İ=DD Ç=C7
     const QByteArray windows = "; \xDE"

@@ -1,7 +1,9 @@
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/report/LayoutFile.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -339,6 +342,35 @@ TEST_F(ReportData, ADatasetTheLayoutNeedsIsOpenedOnDemand) {
     lines.close();
     EXPECT_EQ(printed(listLayout(QStringLiteral("Detay"), QStringLiteral("[Detay.URUNADI]"))).size(), 7)
         << "a query without an opener runs its statement";
+}
+
+// The designer tells a data set that the server refused in the words of the error layer, never
+// in the server's own text.
+TEST_F(ReportData, TheDesignerTellsAServerRefusalInTurkish) {
+    const QString serverText = QStringLiteral("relation \"gone\" does not exist");
+    const QString told =
+        QStringLiteral("Veritabanı işlemi yapılamadı. Ayrıntı hata günlüğüne yazıldı; sorun sürerse "
+                       "sistem yöneticinize başvurun.");
+    bills.close();
+    engine.dataSets().find(QStringLiteral("Adisyon"))->setOpener([&] {
+        throw db::DbError::fromServer(QStringLiteral("42P01"), serverText);
+    });
+    const QString path = homeFile(QStringLiteral("rapor/tasarim.fr3"));
+    LayoutFile::save(listLayout(QStringLiteral("Adisyon"), QStringLiteral("[Adisyon.MASANO]")), path);
+    dialogs::ScriptedDialogs script;
+    script.expectModal([&](QDialog& dialog) {
+        const QList<QTreeWidgetItem*> found =
+            dialog.findChild<QTreeWidget*>()->findItems(QStringLiteral("Adisyon"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        ASSERT_EQ(found[0]->childCount(), 1);
+        EXPECT_EQ(found[0]->child(0)->text(0), QStringLiteral("Açılamadı: ") + told);
+        auto& designer = dynamic_cast<ReportDesigner&>(dialog);
+        designer.previewLayout();
+        designer.reject();
+    });
+    script.expectInfo();
+    engine.design(path, {});
+    EXPECT_EQ(script.texts(), QStringList({QStringLiteral("report::ReportDesigner"), dialogs::toHtml(told)}));
 }
 
 TEST_F(ReportData, ALayoutThatCannotBePrintedIsReported) {
