@@ -116,10 +116,10 @@ TEST_F(Discount, TheLimitHoldsAtTheKurusForEverySubtotalTheColumnHolds) {
         {"9999999.99", Command::Amount, "1000000,01", nullptr, "1000000,00"},
         {"9999999.99", Command::Amount, "1000000,04", nullptr, "1000000,00"},
         {"9999999.99", Command::Rate, "10,0001", nullptr, "1000000,00"},
-        // The largest subtotal the column holds.
-        {"99999999999999.9999", Command::Amount, "10000000000000", "10000000000000"},
-        {"99999999999999.9999", Command::Amount, "10000000000000,01", nullptr, "10000000000000,00"},
-        {"99999999999999.9999", Command::Rate, "10", "10000000000000"},
+        // The largest subtotal a line price makes (the column holds four decimals more).
+        {"99999999999999.99", Command::Amount, "10000000000000", "10000000000000"},
+        {"99999999999999.99", Command::Amount, "10000000000000,01", nullptr, "10000000000000,00"},
+        {"99999999999999.99", Command::Rate, "10", "10000000000000"},
         {"0.05", Command::Amount, "0,01", "0.01"},
         {"0.05", Command::Amount, "0,02", nullptr, "0,01"},
     };

@@ -252,6 +252,7 @@ TEST_F(SharedBill, AfterAReconnectThePaymentWindowKeepsItsLine) {
     lines.setCurrentRow(1);
     const db::Value second = window->OdemeAdsDetayData->currentKey();
 
+    dm.ConnStr = dm.Conn.connInfo();
     TKeepAlive keepAlive(dm);
     other.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
                {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
