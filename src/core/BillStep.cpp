@@ -1,8 +1,17 @@
 #include "BillStep.h"
 
 const QString TBillStep::ClosedMessage =
-    QStringLiteral("Bu adisyon başka bir terminalde kapatılmış ya da silinmiş; değişiklik kaydedilmedi. "
-                   "Adisyonun şimdiki hali gösteriliyor.");
+    QStringLiteral("Bu adisyon başka bir terminalde kapatılmış; değişiklik kaydedilmedi. Adisyonun şimdiki "
+                   "hali gösteriliyor.");
+const QString TBillStep::GoneMessage =
+    QStringLiteral("Bu adisyon başka bir terminalde silinmiş; değişiklik kaydedilmedi.");
+
+bool TBillStep::BillExists(db::Connection& conn, int adisyonId) {
+    db::Query bill(conn, QStringLiteral("SELECT 1 FROM A_Adisyon WHERE ID = :ID"));
+    bill.setParam(QStringLiteral("ID"), adisyonId);
+    bill.open();
+    return !bill.isEmpty();
+}
 
 TBillStep TBillStep::Run(db::Connection& conn, const QString& call, Params params) {
     db::Query query(conn, QStringLiteral("SELECT * FROM ") + call);

@@ -29,21 +29,15 @@ QTime parseDayEnd(const QString& text) {
     return {};
 }
 
-// num / den rounded to the nearest integer, an exact half to the even one.
-int64_t divHalfEven(__int128 num, __int128 den) {
-    const bool negative = (num < 0) != (den < 0);
-    const __int128 n = num < 0 ? -num : num;
-    const __int128 d = den < 0 ? -den : den;
-    __int128 q = n / d;
-    const __int128 twiceRest = 2 * (n % d);
-    if (twiceRest > d || (twiceRest == d && q % 2 != 0))
-        ++q;
-    return int64_t(negative ? -q : q);
-}
-
-// rate percent of base to four decimals, an exact half to even.
-Money percentOf(Money rate, Money base) {
-    return Money::fromUnits(divHalfEven(__int128(rate.units()) * base.units(), __int128(100) * Money::Scale));
+// rate percent of base at the kuruş, an exact half away from zero as the server rounds a rate
+// discount; exact for every amount a column holds (never through a rounded rate).
+Money percentAtKurus(Money rate, Money base) {
+    // rate × base carries eight decimals; a kuruş is 10^6 of them, and the percent takes two more.
+    const __int128 num = __int128(rate.units()) * base.units();
+    const __int128 den = __int128(Money::Scale) * Money::Scale;
+    const __int128 magnitude = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+    const int64_t kurus = int64_t(num < 0 ? -magnitude : magnitude);
+    return Money::fromUnits(kurus * (Money::Scale / 100));
 }
 
 // "%.2f" of the Turkish settings: two decimals, decimal comma, no group separator (the
@@ -259,16 +253,24 @@ bool TDM::CheckDiscountRate(const TBilgiler& bilgi, Money rate) {
 }
 
 bool TDM::CheckDiscountAmount(const TBilgiler& bilgi, int adisyonId, Money rate) {
+    return checkDiscount(bilgi, adisyonId, [rate](Money subtotal) { return percentAtKurus(rate, subtotal); });
+}
+
+bool TDM::CheckGivenDiscount(const TBilgiler& bilgi, int adisyonId, Money amount) {
+    return checkDiscount(bilgi, adisyonId, [amount](Money) { return amount; });
+}
+
+bool TDM::checkDiscount(const TBilgiler& bilgi, int adisyonId, const std::function<Money(Money)>& kept) {
     const std::optional<Money> limit = discountLimit(bilgi);
     if (!limit)
         return true;
     const Money subtotal = BillSubtotal(adisyonId);
     if (subtotal <= Money())
         return true;
-    // Compared in kuruş, as the bill keeps a discount and as the message shows the maximum: the
-    // shown maximum itself passes, a kuruş more does not.
-    const Money allowed = percentOf(*limit, subtotal).rounded(2);
-    if (percentOf(rate, subtotal).rounded(2) <= allowed)
+    // Compared as amounts: the discount the bill would keep against the limit's share of the
+    // subtotal at the kuruş, the maximum the message shows; that maximum passes, a kuruş more not.
+    const Money allowed = percentAtKurus(*limit, subtotal);
+    if (kept(subtotal) <= allowed)
         return true;
     ShowMessageForm(limitText(*limit) +
                         QStringLiteral("\r\nMaksimum indirim: %1 TL").arg(twoDecimals(allowed)),

@@ -186,7 +186,10 @@ public:
     void CloseCurrentBill();
     // The discount limit; a refused rate is told to the user. Rates are percentages.
     bool CheckDiscountRate(const TBilgiler& bilgi, db::Money rate);
+    // The limit on a bill's discount, given as a rate of its subtotal or as an amount: compared as
+    // the amount the bill would keep, against the limit's share of the subtotal at the kuruş.
     bool CheckDiscountAmount(const TBilgiler& bilgi, int adisyonId, db::Money rate);
+    bool CheckGivenDiscount(const TBilgiler& bilgi, int adisyonId, db::Money amount);
     // Removes the customer-account movement a bill's payment wrote (ACOUNTER = the bill), with its
     // "SIL" row in the change log, inside the caller's unit of work.
     void RemoveBillAccountMovement(int adisyonId);
@@ -241,6 +244,9 @@ public:
 
 private:
     static void checkIdentifierList(const QString& text, const char* what);
+    // The discount limit on the bill's subtotal; kept gives the discount the bill would keep.
+    bool checkDiscount(const TBilgiler& bilgi, int adisyonId,
+                       const std::function<db::Money(db::Money)>& kept);
     void runShared(db::Query& query, bool doOpen, const QString& sql, const db::Values& params);
 
     bool gateOpen_ = false;

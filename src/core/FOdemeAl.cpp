@@ -110,17 +110,20 @@ TFOdemeAl::TFOdemeAl(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
     , kaydi_(dm, bilgiler)
     , lines_(dm.Conn) {
     buildWindow();
-    // A reconnect closed the window's datasets: its bill is read again once the command that
-    // connected has finished.
-    connect(
-        &dm.Conn, &db::Connection::connectedChanged, this,
-        [this](bool connected) {
-            if (connected && AdisyonId > 0) {
-                LoadBill(QString::number(AdisyonId));
-                LoadLines();
-            }
-        },
-        Qt::QueuedConnection);
+    // A reconnect closed the window's datasets: its bill is read again, on the same line, once the
+    // command that connected has finished.
+    connect(&dm.Conn, &db::Connection::connectedChanged, this,
+            command::slot(this, &TFOdemeAl::reloadAfterReconnect), Qt::QueuedConnection);
+}
+
+void TFOdemeAl::reloadAfterReconnect(bool connected) {
+    if (!connected || AdisyonId <= 0)
+        return;
+    // The line stood on is found again by its ID, not by its row.
+    const db::Value line = OdemeAdsDetayData->lastCurrentKey();
+    LoadBill(QString::number(AdisyonId));
+    LoadLines();
+    OdemeAdsDetayData->setCurrentKey(line);
 }
 
 // --- Building ------------------------------------------------------------------------------------------
@@ -581,11 +584,20 @@ void TFOdemeAl::SifirlaClick() {
 bool TFOdemeAl::stepWritten(const TBillStep& step) {
     if (step.Acik)
         return true;
-    TDM::Info(TBillStep::ClosedMessage);
+    showBillNoLongerOpen(TBillStep::ClosedMessage);
+    return false;
+}
+
+void TFOdemeAl::showBillNoLongerOpen(const QString& closedMessage) {
+    if (!TBillStep::BillExists(dm_.Conn, AdisyonId)) {
+        TDM::Info(TBillStep::GoneMessage);
+        reject();
+        return;
+    }
     LoadBill(QString::number(AdisyonId));
     LoadLines();
     showSwitchCaption();
-    return false;
+    TDM::Info(closedMessage);
 }
 
 // --- Receipt or invoice, price, device ----------------------------------------------------------------
@@ -617,16 +629,20 @@ void TFOdemeAl::FiyatYazClick() {
         TDM::Info(QStringLiteral("Kasa yetkiniz bulunmamaktadir."));
         return;
     }
-    if (!dm_.IsBillOpen(AdisyonId) || OdemeAdsDetayData->recordCount() == 0)
+    // Whether the bill is still open is decided when the line is read and when its price is saved.
+    if (OdemeAdsDetayData->recordCount() == 0)
         return;
     const int row = OdemeAdsDetayData->controller().currentRow();
     if (row < 0) {
         TDM::Info(QStringLiteral("Kayit secin"));
         return;
     }
+    const std::optional<TBillStep> step =
+        OpenLinePriceChange(dm_, bilgiler_, AdisyonId,
+                            OdemeAdsDetayData->controller().value(row, QStringLiteral("SATIRID")).toInt());
+    if (step && !stepWritten(*step))
+        return;
     // The window's step recomputes the bill; whatever it did, the bill is shown as it now is.
-    OpenLinePriceChange(dm_, bilgiler_,
-                        OdemeAdsDetayData->controller().value(row, QStringLiteral("SATIRID")).toInt());
     LoadBill(QString::number(AdisyonId));
     LoadLines();
     if (OdemeAdsDetayData->recordCount() > 0)
@@ -636,7 +652,7 @@ void TFOdemeAl::FiyatYazClick() {
 void TFOdemeAl::PavoClick() {
     // A device document of a reopened bill is asked about by the device payment itself.
     if (!dm_.IsBillOpen(AdisyonId)) {
-        TDM::Info(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
+        showBillNoLongerOpen(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
         return;
     }
     const TPaymentDevice::Function pay = hooks::get<TPaymentDevice>();
@@ -683,8 +699,9 @@ void TFOdemeAl::YazdiriDuzenleClick() {
         return;
     }
     AdisyonId = adisyonId;
-    dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET FISLI = :FISLI, FATURALI = :FATURALI WHERE ID = :ID"),
-                {1, 0, adisyonId});
+    // Only an open bill is made a receipt; a refused one is not printed.
+    if (!stepWritten(kaydi_.SetInvoiced(adisyonId, false)))
+        return;
     // The window shows the bill as stored, so that the payment keeps it a receipt.
     TxAFISLI->setChecked(true);
     TxAFATURALI->setChecked(false);

@@ -156,6 +156,12 @@ private:
     void showDiscount(const TBillStep& step);
     // True for a step written; a refused one is told and the bill shown as it now is.
     bool stepWritten(const TBillStep& step);
+    // The one way a command tells that the window's bill is no longer open: a closed bill is shown
+    // as it now is and closedMessage told; a deleted one is told and the window closes.
+    void showBillNoLongerOpen(const QString& closedMessage);
+    // After a reconnect (connected): the bill and its lines read again, the same line (by its ID)
+    // focused.
+    void reloadAfterReconnect(bool connected);
     // The amount in an edit; nothing when its text is no amount (empty counts as 0).
     static std::optional<db::Money> amountOf(const QLineEdit* edit);
     // What the completion writes, read from the window; nothing after a refused check (already

@@ -39,13 +39,17 @@ void TFOdemeAl::TutarIndirimClick() {
     if (amount <= Money())
         return;
     const Money subtotal = dm_.BillSubtotal(AdisyonId);
-    if (subtotal <= Money())
+    if (subtotal <= Money()) {
+        // Nothing to discount on an open bill; a bill closed or deleted meanwhile is told.
+        if (!dm_.IsBillOpen(AdisyonId))
+            showBillNoLongerOpen(TBillStep::ClosedMessage);
         return;
+    }
     if (amount > subtotal) {
         TDM::Info(QStringLiteral("İndirim tutarı satış tutarını aşamaz!"));
         return;
     }
-    if (!dm_.CheckDiscountAmount(bilgiler_, AdisyonId, amount * Money::fromInt(100) / subtotal))
+    if (!dm_.CheckGivenDiscount(bilgiler_, AdisyonId, amount))
         return;
     cmbIndirim->setEditText(QStringLiteral("0"));
     showDiscount(kaydi_.GiveAmountDiscount(AdisyonId, amount));

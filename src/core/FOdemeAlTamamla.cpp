@@ -87,10 +87,9 @@ bool TFOdemeAl::bookPayment(const TOdemeKaydi::Odeme& payment) {
     case TOdemeKaydi::Kaydedildi:
         return true;
     case TOdemeKaydi::AdisyonYok:
-        TDM::Info(QStringLiteral("Adisyon bulunamadı: ") + QString::number(AdisyonId));
-        break;
     case TOdemeKaydi::OdemeAlinmis:
-        TDM::Info(AlreadyPaid);
+        // Closed or deleted meanwhile, on another terminal.
+        showBillNoLongerOpen(AlreadyPaid);
         break;
     case TOdemeKaydi::TutarTutmuyor:
         TXTTOPLAM->setText(booking.AdisyonToplami().toEditText());

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-void OpenLinePriceChange(TDM& dm, const TBilgiler& bilgiler, int satirId) {
+std::optional<TBillStep> OpenLinePriceChange(TDM& dm, const TBilgiler& bilgiler, int adisyonId, int satirId) {
     const TLinePriceChange::Function open = hooks::get<TLinePriceChange>();
     if (!open)
         throw std::logic_error("Fiyat değiştirme penceresi programa bağlanmamış.");
-    open(dm, bilgiler, satirId);
+    return open(dm, bilgiler, adisyonId, satirId);
 }

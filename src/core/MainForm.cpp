@@ -246,7 +246,8 @@ bool TfMainForm::FormShow() {
     applyPlacement(TWindowPlacement::FromIni(monitors));
     applyMirroredLayout(TDM::IniRead(Monitor, QStringLiteral("Sag Menu modu"), QStringLiteral("0")) == u"1");
     Kasiyer1->menuAction()->setEnabled(Bilgiler.KasaYetkisi);
-    connect(&TBaglantiTest, &TKeepAlive::reconnected, this, &TfMainForm::reloadAfterReconnect);
+    connect(&TBaglantiTest, &TKeepAlive::reconnected, this,
+            command::slot(this, &TfMainForm::reloadAfterReconnect));
     TBaglantiTest.start();
     if (TDM::IniRead(Monitor, QStringLiteral("Sanal Klavye"), QStringLiteral("0")) == u"1")
         StartTouchKeyboard();

@@ -138,7 +138,8 @@ private:
 public:
     // --- The bill on screen and the quick-sale list ------------------------------------------------
     void ShowBill(const QString& adisyonIdText, const QString& departmanKodu) override;
-    // The bill on screen exists and is still open; commands that change it do nothing otherwise.
+    // The bill on screen exists, is still open and no device run works on it; otherwise the user
+    // has been told why (and the bill is shown as it now is).
     bool PaketSatisYaDaNormalAdisyonVarMi();
     // A bill is on screen and no device run works on it (told); whether it is still open is left
     // to the step that writes it.
@@ -240,14 +241,18 @@ private:
     void buildOrderPage();
     QPushButton* salesButton(const QString& caption, const QString& name, QWidget* parent);
     // The hidden line ID of the focused bill line, after the checks the line commands make:
-    // nothing when the bill is closed, "Kayit secin" without a focused line; a bill without
-    // lines is passed over silently unless askWithoutLines.
+    // nothing without a bill or while the device works on it, "Kayit secin" without a focused
+    // line; a bill without lines is passed over silently unless askWithoutLines.
     std::optional<int> focusedLineId(bool askWithoutLines);
     // Reloads the bill's lines and amounts and focuses the line at row again.
     void afterLineChange(std::optional<int> row);
     // A sale step's lines and amounts on screen (not the quick-sale list's row), the line at row
     // focused again; a refused step is told and the bill shown as it now is (false).
     bool showStep(const TBillStep& step, std::optional<int> row);
+    // The one way a command tells that the bill on screen is no longer open: a closed bill is shown
+    // as it now is, a deleted one leaves the screen (the quick-sale list is read again); then the
+    // reason is told, once.
+    void showBillNoLongerOpen();
     void focusLine(std::optional<int> row);
     // After the keep-alive's reconnect: the quick-sale list and the bill on screen read again.
     void reloadAfterReconnect();

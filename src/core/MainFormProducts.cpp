@@ -220,8 +220,12 @@ void TfMainForm::Btn_FiyatYazClick() {
     if (!line)
         return;
     const int row = AdisyonDetayData->controller().currentRow();
-    OpenLinePriceChange(dm_, Bilgiler, *line);
-    // Whatever the window did, the bill is recomputed and shown again.
+    const std::optional<TBillStep> step = OpenLinePriceChange(dm_, Bilgiler, Bilgiler.AdisyonId, *line);
+    if (step && !step->Acik) {
+        showBillNoLongerOpen();
+        return;
+    }
+    // Whatever else the window did, the bill is shown again as stored.
     afterLineChange(row);
 }
 

@@ -268,7 +268,22 @@ void TfMainForm::buildQuickSalePage() {
 // --- The bill on screen ---------------------------------------------------------------------------
 
 bool TfMainForm::PaketSatisYaDaNormalAdisyonVarMi() {
-    return dm_.IsBillOpen(Bilgiler.AdisyonId) && billTakesChanges();
+    if (!billTakesChanges())
+        return false;
+    if (dm_.IsBillOpen(Bilgiler.AdisyonId))
+        return true;
+    showBillNoLongerOpen();
+    return false;
+}
+
+void TfMainForm::showBillNoLongerOpen() {
+    if (!TBillStep::BillExists(dm_.Conn, Bilgiler.AdisyonId)) {
+        LoadQuickSales();
+        TDM::Info(TBillStep::GoneMessage);
+        return;
+    }
+    ShowBill(QString::number(Bilgiler.AdisyonId), Bilgiler.HizliSatisDepartmani);
+    TDM::Info(TBillStep::ClosedMessage);
 }
 
 bool TfMainForm::billTakesChanges() {
@@ -329,12 +344,8 @@ void TfMainForm::LoadQuickSales() {
         satis_.LoadQuickSales();
         Bilgiler.AdisyonId = -1;
         // Found again by its ID: a position could meanwhile hold another terminal's bill.
-        int row = 0;
-        for (int r = 0; r < list.rowCount(); ++r)
-            if (list.value(r, QStringLiteral("ID")).toInt() == onScreen)
-                row = r;
-        if (list.rowCount() > 0)
-            list.setCurrentRow(row);
+        if (!GridHizli->setCurrentKey(onScreen))
+            list.setCurrentRow(0);
     }
     const int focused = list.currentRow();
     ShowBill(focused >= 0 ? list.value(focused, QStringLiteral("ID")).toString() : QStringLiteral("0"),
@@ -342,10 +353,11 @@ void TfMainForm::LoadQuickSales() {
 }
 
 void TfMainForm::reloadAfterReconnect() {
-    // Every dataset was closed with the lost link: the same bill and line are shown again.
-    const int row = AdisyonDetayData->controller().currentRow();
+    // Every dataset was closed with the lost link: the same bill and line (by its ID, not its row)
+    // are shown again.
+    const db::Value line = AdisyonDetayData->lastCurrentKey();
     LoadQuickSales();
-    focusLine(row);
+    AdisyonDetayData->setCurrentKey(line);
 }
 
 void TfMainForm::GridHizliFocusedRecordChanged() {
@@ -447,8 +459,10 @@ void TfMainForm::BTN_SilClick() {
     try {
         // Only an open quick-sale bill without lines and without amounts goes.
         if (!satis_.DeleteEmptyBill(Bilgiler.AdisyonId, Bilgiler.HizliSatisDepartmani) &&
-            !dm_.IsBillOpen(Bilgiler.AdisyonId))
-            TDM::Info(TBillStep::ClosedMessage);
+            !dm_.IsBillOpen(Bilgiler.AdisyonId)) {
+            showBillNoLongerOpen();
+            return;
+        }
         LoadQuickSales();
     } catch (const db::DbError& e) {
         dialogs::service().message(QStringLiteral("Adisyon silinirken bir hata oluştu: ") +
@@ -458,7 +472,8 @@ void TfMainForm::BTN_SilClick() {
 }
 
 std::optional<int> TfMainForm::focusedLineId(bool askWithoutLines) {
-    if (!PaketSatisYaDaNormalAdisyonVarMi())
+    // Whether the bill is still open is decided by the step that writes it.
+    if (!billTakesChanges())
         return std::nullopt;
     const int row = AdisyonDetayData->controller().currentRow();
     if (AdisyonDetayData->recordCount() == 0 && !askWithoutLines)
@@ -481,8 +496,7 @@ void TfMainForm::afterLineChange(std::optional<int> row) {
 
 bool TfMainForm::showStep(const TBillStep& step, std::optional<int> row) {
     if (!step.Acik) {
-        TDM::Info(TBillStep::ClosedMessage);
-        ShowBill(QString::number(Bilgiler.AdisyonId), Bilgiler.HizliSatisDepartmani);
+        showBillNoLongerOpen();
         return false;
     }
     LoadBillLines();

@@ -209,7 +209,7 @@ bool TFMusteriListe::writeIntoBill() {
                              CurrentText(QStringLiteral("VD")), CurrentText(QStringLiteral("VDNO"))})
             .Acik)
         return true;
-    TDM::Info(TBillStep::ClosedMessage);
+    TDM::Info(TBillStep::BillExists(dm_.Conn, AdisyonId) ? TBillStep::ClosedMessage : TBillStep::GoneMessage);
     reject();
     return false;
 }

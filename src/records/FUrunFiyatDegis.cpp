@@ -103,16 +103,24 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     dialogs::screen::fit(*this);
 }
 
-void TFUrunFiyatDegis::Open(TDM& dm, const TBilgiler& bilgiler, int satirId) {
-    db::Query line(dm.Conn, QStringLiteral("SELECT A.ID AS SATIRID, A.URUNKODU, U.ADI, A.ACIKLAMA, A.ADET, "
-                                           "A.BIRIMFIYAT, A.TUTAR, A.KdvOran, A.KdvTutari, A.KDVHaricTutar, "
-                                           "A.IskontaOran, A.IskontaTutar FROM A_AdsSatir AS A "
-                                           "LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE A.ID = :ID"));
-    line.setParam(QStringLiteral("ID"), satirId);
+std::optional<TBillStep> TFUrunFiyatDegis::Open(TDM& dm, const TBilgiler& bilgiler, int adisyonId,
+                                                int satirId) {
+    // The line is read with its bill, in one statement: a bill closed or deleted meanwhile is
+    // refused before a price is typed.
+    db::Query line(dm.Conn,
+                   QStringLiteral("SELECT B.KSAATI IS NULL AS ACIK, A.ID AS SATIRID, A.URUNKODU, U.ADI, "
+                                  "A.ACIKLAMA, A.ADET, A.BIRIMFIYAT, A.TUTAR, A.KdvOran, A.KdvTutari, "
+                                  "A.KDVHaricTutar, A.IskontaOran, A.IskontaTutar FROM A_Adisyon AS B "
+                                  "LEFT JOIN A_AdsSatir AS A ON A.FISID = B.ID AND A.ID = :SATIRID "
+                                  "LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE B.ID = :FISID"));
+    line.setParam(QStringLiteral("SATIRID"), satirId);
+    line.setParam(QStringLiteral("FISID"), adisyonId);
     line.open();
-    if (line.isEmpty()) {
+    if (line.isEmpty() || !line.toBool(QStringLiteral("ACIK")))
+        return TBillStep{};
+    if (line.value(QStringLiteral("SATIRID")).isNull()) {
         TDM::Info(QStringLiteral("Ürün kaydı bulunamadı."));
-        return;
+        return std::nullopt;
     }
     TFUrunFiyatDegis window(dm, bilgiler);
     window.pnlCapt->setText(line.text(QStringLiteral("ADI")));
@@ -121,6 +129,7 @@ void TFUrunFiyatDegis::Open(TDM& dm, const TBilgiler& bilgiler, int satirId) {
     window.SatFiyat->setText(line.money(QStringLiteral("BIRIMFIYAT")).toEditText());
     window.SatirId = satirId;
     dialogs::service().execModal(window);
+    return window.Kaydedilen;
 }
 
 void TFUrunFiyatDegis::ShowLineDetails(const db::DataSet& line) {
@@ -192,15 +201,10 @@ void TFUrunFiyatDegis::KaydetClick() {
         SatirId, price,
         (bilgiler_.KullaniciKodu + u' ' + dm_.Clock().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
             .left(70));
-    if (!step.Acik) {
-        TDM::Info(TBillStep::ClosedMessage);
-        reject();
-        return;
-    }
-    if (step.SatirId == 0) {
+    Kaydedilen = step;
+    // A refused step is told by the window that opened this one, with the bill as it now is.
+    const bool written = step.Acik && step.SatirId != 0;
+    if (step.Acik && !written)
         TDM::Info(QStringLiteral("Ürün kaydı bulunamadı."));
-        reject();
-        return;
-    }
-    accept();
+    done(written ? Accepted : Rejected);
 }

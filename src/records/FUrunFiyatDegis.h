@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/BillStep.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -21,10 +24,11 @@ class TFUrunFiyatDegis : public QDialog {
 public:
     TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* parent = nullptr);
 
-    // Reads the line, fills the window with it and shows it modally; a line that no longer
-    // exists is told to the user ("Ürün kaydı bulunamadı."). The caller recomputes and reloads
-    // the bill afterwards, whatever the window's result.
-    static void Open(TDM& dm, const TBilgiler& bilgiler, int satirId);
+    // Reads the line of the bill, fills the window with it and shows it modally. Returns the price
+    // step the window ran, or a refused one without showing the window when the bill is no longer
+    // open; the caller tells a refusal and shows the bill as it now is. A line that no longer exists
+    // on the open bill is told here ("Ürün kaydı bulunamadı.") and nothing is returned.
+    static std::optional<TBillStep> Open(TDM& dm, const TBilgiler& bilgiler, int adisyonId, int satirId);
 
     // The read-only text on the left: quantity, prices, VAT and discount of the line.
     void ShowLineDetails(const db::DataSet& line);
@@ -37,6 +41,8 @@ public:
 
     int SatirId = 0;
     QString UrunKodu;
+    // The price step "Kaydet" ran, written or refused; nothing before.
+    std::optional<TBillStep> Kaydedilen;
 
     QLabel* pnlCapt;
     QPlainTextEdit* MX1;

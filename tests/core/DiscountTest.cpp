@@ -11,6 +11,17 @@ namespace {
 
 enum class Command { Rate, Amount };
 
+// The typed rate or amount given with its button.
+void give(TFOdemeAl& window, Command command, const char* typed) {
+    if (command == Command::Rate) {
+        window.cmbIndirim->setEditText(QString::fromLatin1(typed));
+        window.BtnOranIndirim->click();
+    } else {
+        window.txtIndirimTutar->setText(QString::fromLatin1(typed));
+        window.btnindirim->click();
+    }
+}
+
 } // namespace
 
 TEST_F(Discount, RateAndAmountDiscountsWithinTheirLimits) {
@@ -58,13 +69,7 @@ TEST_F(Discount, RateAndAmountDiscountsWithinTheirLimits) {
         if (!c.info.isEmpty())
             local.expectInfo();
         notified = 0;
-        if (c.command == Command::Rate) {
-            window->cmbIndirim->setEditText(QString::fromLatin1(c.typed));
-            window->BtnOranIndirim->click();
-        } else {
-            window->txtIndirimTutar->setText(QString::fromLatin1(c.typed));
-            window->btnindirim->click();
-        }
+        give(*window, c.command, c.typed);
         const QString what = QStringLiteral("%1 %2").arg(QLatin1String(c.rule), QLatin1String(c.typed));
         EXPECT_EQ(
             row(QStringLiteral("SELECT INDORAN, INDTOPLAM, TOPLAM, (SELECT string_agg(IskontaOran || '/' || "
@@ -86,6 +91,55 @@ TEST_F(Discount, RateAndAmountDiscountsWithinTheirLimits) {
             EXPECT_EQ(window->TXTTOPLAM->text(),
                       QString::fromLatin1(c.totals).section(u'|', 2, 2).replace(u'.', u','));
         }
+    }
+}
+
+// The limit is compared on the amounts the bill would keep, at the kuruş, whatever the subtotal: a
+// rate rounded to four decimals let a kuruş or more through on large subtotals.
+TEST_F(Discount, TheLimitHoldsAtTheKurusForEverySubtotalTheColumnHolds) {
+    screen.Bilgiler.IndirimKurali = QStringLiteral("1");
+    screen.Bilgiler.IndirimYuzdesi = QStringLiteral("10");
+    const struct {
+        const char* subtotal;
+        Command command;
+        const char* typed;
+        // The discount kept; nothing when refused with this maximum.
+        const char* kept;
+        const char* maximum = nullptr;
+    } cases[] = {
+        {"123456.78", Command::Amount, "12345,68", "12345.68"},
+        {"123456.78", Command::Amount, "12345,69", nullptr, "12345,68"},
+        {"123456.78", Command::Amount, "12345,70", nullptr, "12345,68"},
+        {"123456.78", Command::Rate, "10", "12345.68"},
+        // 999.999,999 at the kuruş.
+        {"9999999.99", Command::Amount, "1000000", "1000000"},
+        {"9999999.99", Command::Amount, "1000000,01", nullptr, "1000000,00"},
+        {"9999999.99", Command::Amount, "1000000,04", nullptr, "1000000,00"},
+        {"9999999.99", Command::Rate, "10,0001", nullptr, "1000000,00"},
+        // The largest subtotal a line price makes (the column holds four decimals more).
+        {"99999999999999.99", Command::Amount, "10000000000000", "10000000000000"},
+        {"99999999999999.99", Command::Amount, "10000000000000,01", nullptr, "10000000000000,00"},
+        {"99999999999999.99", Command::Rate, "10", "10000000000000"},
+        {"0.05", Command::Amount, "0,01", "0.01"},
+        {"0.05", Command::Amount, "0,02", nullptr, "0,01"},
+    };
+    for (const auto& c : cases) {
+        const int id = newBill({{"U1", "1", c.subtotal}});
+        auto window = open(id);
+        dialogs::ScriptedDialogs local;
+        if (c.maximum)
+            local.expectTimedMessage(dialogs::First);
+        give(*window, c.command, c.typed);
+        const std::string what = std::string(c.subtotal) + " " + c.typed;
+        EXPECT_EQ(row(QStringLiteral("SELECT trim_scale(INDTOPLAM) FROM A_Adisyon WHERE ID = :ID"), {id}),
+                  QString::fromLatin1(c.kept ? c.kept : "0"))
+            << what;
+        EXPECT_EQ(local.texts(),
+                  c.maximum ? QStringList{QStringLiteral(
+                                              "İndirim oranı %10 değerini aşamaz!\r\nMaksimum indirim: ") +
+                                          QString::fromLatin1(c.maximum) + QStringLiteral(" TL")}
+                            : QStringList())
+            << what;
     }
 }
 

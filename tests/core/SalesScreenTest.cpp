@@ -5,6 +5,7 @@
 #include "core/ReklamEkrani.h"
 #include "platform/hooks/Hooks.h"
 #include "support/FakeKartelon.h"
+#include "support/FakePriceWindow.h"
 #include "support/LocalHttpListener.h"
 
 #include <QLabel>
@@ -420,6 +421,107 @@ TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
     EXPECT_TRUE(linesOf(bill).isEmpty());
 }
 
+// Another terminal, on a second connection to the same database.
+class SalesScreenBesideAnotherTerminal : public SalesScreen {
+protected:
+    void SetUp() override {
+        SalesScreen::SetUp();
+        other.setConnInfo(TestDatabase::conninfo());
+        other.connect();
+    }
+
+    // What the bill panel shows: the lines by their IDs, the subtotal and the total.
+    QString onScreen() const {
+        return shown(*form->AdisyonDetayData, "SATIRID").join(u',') + u'|' + form->TXTSatisTutar->text() +
+               u'|' + form->txtTutar->text();
+    }
+    // The same of the bill as stored.
+    QString stored(int id) {
+        const QString lines = row(
+            QStringLiteral("SELECT string_agg(ID::text, ',' ORDER BY ID) FROM A_AdsSatir WHERE FISID = :ID"),
+            {id});
+        db::Query bill(dm.Conn, QStringLiteral("SELECT STOPLAM, TOPLAM FROM A_Adisyon WHERE ID = :ID"));
+        bill.setParam(QStringLiteral("ID"), id);
+        bill.open();
+        return lines + u'|' + bill.money(QStringLiteral("STOPLAM")).toAmountText() + u'|' +
+               bill.money(QStringLiteral("TOPLAM")).toAmountText();
+    }
+
+    db::Connection other;
+};
+
+// Every command that writes the bill on screen, on a bill another terminal closed, deleted, or
+// closed and reopened since the screen showed it: the reason is told once and the screen shows
+// the bill as it now is (a deleted one leaves it); a reopened bill takes the command.
+TEST_F(SalesScreenBesideAnotherTerminal, EveryCommandOnTheBillTellsAChangeElsewhereOnceAndShowsTheBill) {
+    const hooks::Install<TLinePriceChange> priceChange(priceWindow);
+    start();
+    const struct {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Artir", [&] { form->BtnArtir->click(); }},
+        {"Azalt", [&] { form->BtnAzalt->click(); }},
+        {"0,5", [&] { form->BtnYarim->click(); }},
+        {"Satır Sil", [&] { form->BtnSil->click(); }},
+        {"Fiyat Değiştir", [&] { form->Btn_FiyatYaz->click(); }},
+        {"ürün düğmesi",
+         [&] {
+             form->TAdet->setText(QStringLiteral("1"));
+             touch(QStringLiteral("000104"));
+         }},
+        {"barkod", [&] { scan(QStringLiteral("8690000000011")); }},
+    };
+    const struct {
+        const char* elsewhere;
+        const char* sql;
+        QString message;
+    } changes[] = {
+        {"kapatıldı", "UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, MASANO = 'Z' || MASANO WHERE ID = $1",
+         TBillStep::ClosedMessage},
+        {"silindi", "SELECT * FROM up_AdisyonSil('9', $1)", TBillStep::GoneMessage},
+        {"kapatılıp geri alındı",
+         "UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, MASANO = 'Z' || MASANO WHERE ID = $1;"
+         "UPDATE A_Adisyon SET KSAATI = NULL, MASANO = substr(MASANO, 2) WHERE ID = $1",
+         QString()},
+    };
+    for (const auto& change : changes)
+        for (const auto& c : commands) {
+            const std::string what = std::string(c.command) + " / " + change.elsewhere;
+            form->BtnYeniHizli->click();
+            const int id = billOnScreen();
+            for (const char* kodu : {"000101", "000102"}) {
+                form->TAdet->setText(QStringLiteral("2"));
+                touch(QString::fromLatin1(kodu));
+            }
+            focusLine(1);
+            const QString before = stored(id);
+            for (const QString& sql : QString::fromLatin1(change.sql).split(u';'))
+                other.exec(sql, {id});
+
+            ScriptedDialogs said;
+            if (!change.message.isEmpty()) {
+                said.expectInfo();
+            }
+            c.run();
+            EXPECT_EQ(said.texts(), change.message.isEmpty() ? QStringList() : QStringList{change.message})
+                << what;
+            EXPECT_EQ(said.pending(), 0u) << what;
+            if (change.message == TBillStep::GoneMessage) {
+                EXPECT_NE(billOnScreen(), id) << what;
+                EXPECT_EQ(form->AdisyonDetayData->recordCount(), 0) << what;
+                continue;
+            }
+            EXPECT_EQ(billOnScreen(), id) << what;
+            EXPECT_EQ(onScreen(), stored(id)) << what;
+            EXPECT_EQ(stored(id) == before, !change.message.isEmpty()) << what << ": written only when open";
+            // The reopened bill is paid here, so that the next case starts on a new bill alone.
+            if (change.message.isEmpty())
+                other.exec(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = $1"),
+                           {id});
+        }
+}
+
 TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
     start();
     form->BtnYeniHizli->click();
@@ -428,10 +530,11 @@ TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
         touch(QString::fromLatin1(kodu));
     }
     QList<int> opened;
-    const hooks::Install<TLinePriceChange> priceChange([&](TDM& data, const TBilgiler&, int satirId) {
-        opened << satirId;
-        data.ChangeLinePrice(satirId, db::Money::fromInt(7), QStringLiteral("2"));
-    });
+    const hooks::Install<TLinePriceChange> priceChange(
+        [&](TDM& data, const TBilgiler&, int, int satirId) -> std::optional<TBillStep> {
+            opened << satirId;
+            return data.ChangeLinePrice(satirId, db::Money::fromInt(7), QStringLiteral("2"));
+        });
     focusLine(1);
     const int line = form->AdisyonDetayData->controller().value(1, QStringLiteral("SATIRID")).toInt();
     form->Btn_FiyatYaz->click();
@@ -607,7 +710,7 @@ TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {
         form->TAdet->setText(QStringLiteral("1"));
         touch(QString::fromLatin1(kodu));
     }
-    focusLine(0);
+    focusLine(1);
 
     admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
                {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
@@ -617,10 +720,10 @@ TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {
 
     EXPECT_EQ(billOnScreen(), bill);
     EXPECT_EQ(shown(*form->AdisyonDetayData, "ADI"), QStringList({"Çay", "Kahve"}));
-    EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 0);
+    EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1) << "the same line, found by its ID";
     EXPECT_EQ(form->GridHizli->recordCount(), 1);
     EXPECT_EQ(form->txtTutar->text(), QStringLiteral("22,50"));
     form->BtnArtir->click();
-    EXPECT_EQ(linesOf(bill), QStringList({"000101 2", "000102 1"}));
+    EXPECT_EQ(linesOf(bill), QStringList({"000101 1", "000102 2"}));
     EXPECT_EQ(script.pending(), 0u);
 }

@@ -2,12 +2,20 @@
 // database. Every command that writes a bill does so only while the bill is open, in one step.
 #include "PaymentFixture.h"
 #include "core/AdisyonListesiSorgu.h"
+#include "core/KeepAlive.h"
+#include "core/LinePriceChange.h"
 #include "core/OdemeKaydi.h"
+#include "core/PrintHook.h"
 #include "core/SatisVerisi.h"
 #include "platform/db/DbError.h"
+#include "platform/grid/GridView.h"
+#include "support/FakePriceWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QThread>
 #include <chrono>
 #include <functional>
@@ -125,6 +133,140 @@ TEST_F(SharedBill, TheWindowTellsARefusalAndShowsTheBillAsItNowIs) {
     EXPECT_EQ(payments(id), QStringLiteral("0|40|0|0|0"));
     EXPECT_EQ(editTexts(*window), QStringList({"0", "40", "0", "0", "0"}));
     EXPECT_TRUE(window->TxAFATURALI->isChecked());
+}
+
+// Every command of the payment window that writes its bill, on a bill another terminal closed,
+// deleted, or closed and reopened since the window showed it: the reason is told once, then the
+// window shows the bill as it now is, or closes when the bill is gone; a reopened bill takes the
+// command.
+TEST_F(SharedBill, EveryPaymentCommandTellsAChangeElsewhereOnceAndShowsTheBill) {
+    const hooks::Install<TLinePriceChange> priceChange(priceWindow);
+    int printed = 0;
+    const hooks::Install<TPrintLayout> print([&printed](const TPrintRequest&) { ++printed; });
+    const QString alreadyPaid = QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz.");
+    const struct {
+        const char* command;
+        std::function<void(TFOdemeAl&)> run;
+        // What a closed bill is told.
+        QString closed = TBillStep::ClosedMessage;
+    } commands[] = {
+        {"Nakit", [](TFOdemeAl& w) { w.kindButtons[Kind::Nakit]->click(); }},
+        {"Fiyat Değiştir",
+         [](TFOdemeAl& w) {
+             w.OdemeAdsDetayData->controller().setCurrentRow(1);
+             w.Btn_FiyatYaz->click();
+         }},
+        {"% Oran İndirim Yap",
+         [](TFOdemeAl& w) {
+             w.cmbIndirim->setEditText(QStringLiteral("10"));
+             w.BtnOranIndirim->click();
+         }},
+        {"Tutar İndirim Yap",
+         [](TFOdemeAl& w) {
+             w.txtIndirimTutar->setText(QStringLiteral("5"));
+             w.btnindirim->click();
+         }},
+        {"İndirim İptal Et", [](TFOdemeAl& w) { w.BtnIndirIptalEt->click(); }},
+        {"O&deme Al",
+         [](TFOdemeAl& w) {
+             setAmounts(w, {"25,5", "", "", "", ""});
+             w.btnYazdir->click();
+         },
+         alreadyPaid},
+        {"Yazdırı Düzenle", [](TFOdemeAl& w) { w.BtnAdisyonYaz->actions().value(0)->trigger(); }},
+    };
+    const struct {
+        const char* elsewhere;
+        std::function<void(int id)> change;
+        bool told;
+        bool gone = false;
+    } changes[] = {
+        {"kapatıldı", [&](int id) { closeElsewhere(id); }, true},
+        {"silindi", [&](int id) { other.exec(QStringLiteral("SELECT * FROM up_AdisyonSil('9', $1)"), {id}); },
+         true, true},
+        {"kapatılıp geri alındı",
+         [&](int id) {
+             closeElsewhere(id);
+             other.exec(QStringLiteral("UPDATE A_Adisyon SET KSAATI = NULL, MASANO = substr(MASANO, 2), "
+                                       "ACIKLAMA = 'Kapalı Adisyon Geri Alındı' WHERE ID = $1"),
+                        {id});
+         },
+         false},
+    };
+    for (const auto& change : changes)
+        for (const auto& c : commands) {
+            const std::string what = std::string(c.command) + " / " + change.elsewhere;
+            const int id = newBill({{"U1", "2", "10"}, {"U2", "1", "5.5"}});
+            auto window = open(id);
+            change.change(id);
+            const QString before = stored(id);
+            const int printedBefore = printed;
+
+            dialogs::ScriptedDialogs said;
+            if (change.told) {
+                said.expectInfo();
+            }
+            c.run(*window);
+            const QString told = change.gone ? TBillStep::GoneMessage : c.closed;
+            EXPECT_EQ(said.texts(), change.told ? QStringList{html(told)} : QStringList()) << what;
+            EXPECT_EQ(said.pending(), 0u) << what;
+            if (change.told) {
+                EXPECT_EQ(stored(id), before) << what << ": nothing written";
+                EXPECT_EQ(printed, printedBefore) << what;
+            }
+            if (change.gone) {
+                EXPECT_EQ(window->AdisyonId, 0) << what << ": the window closes";
+                continue;
+            }
+            if (change.told) {
+                EXPECT_EQ(window->AdisyonId, id) << what << ": the window stays on its bill";
+                EXPECT_EQ(editTexts(*window), QStringList({"0", "25,5", "0", "0", "0"})) << what;
+                EXPECT_TRUE(window->TxAFATURALI->isChecked()) << what;
+            } else if (window->AdisyonId == id) {
+                EXPECT_EQ(window->TXTTOPLAM->text(),
+                          dm.ScalarVar(QStringLiteral("SELECT TOPLAM FROM A_Adisyon WHERE ID = :ID"), {id})
+                              .toMoney()
+                              .toEditText())
+                    << what << ": the window shows the bill as stored";
+            } else {
+                EXPECT_EQ(row(QStringLiteral("SELECT MASANO FROM A_Adisyon WHERE ID = :ID"), {id}),
+                          QStringLiteral("ZHIZLI"))
+                    << what << ": paid and closed";
+            }
+        }
+    EXPECT_EQ(printed, 1) << "Yazdırı Düzenle prints the reopened bill only";
+}
+
+// After a reconnect the payment window stands on the same line, found by its ID, and its next
+// command works on that line.
+TEST_F(SharedBill, AfterAReconnectThePaymentWindowKeepsItsLine) {
+    QList<int> priced;
+    const hooks::Install<TLinePriceChange> priceChange(
+        [&priced](TDM&, const TBilgiler&, int, int satirId) -> std::optional<TBillStep> {
+            priced << satirId;
+            return std::nullopt;
+        });
+    const int id = newBill({{"U1", "2", "10"}, {"U2", "1", "5.5"}});
+    auto window = open(id);
+    grid::GridController& lines = window->OdemeAdsDetayData->controller();
+    lines.setCurrentRow(1);
+    const db::Value second = window->OdemeAdsDetayData->currentKey();
+
+    dm.ConnStr = dm.Conn.connInfo();
+    TKeepAlive keepAlive(dm);
+    other.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
+               {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
+    QSignalSpy reconnected(&keepAlive, &TKeepAlive::reconnected);
+    keepAlive.Tick();
+    ASSERT_TRUE(reconnected.wait(5000));
+    // The window reloads once the command that connected has finished.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.currentRow(), 1);
+    EXPECT_EQ(window->OdemeAdsDetayData->currentKey(), second);
+    EXPECT_EQ(window->TXTTOPLAM->text(), QStringLiteral("25,5"));
+    window->Btn_FiyatYaz->click();
+    EXPECT_EQ(priced, QList<int>{second.toInt()});
 }
 
 TEST_F(SharedBill, AFailedRecomputeLeavesNeitherTheWriteNorChangedTotals) {
@@ -311,7 +453,6 @@ TEST_F(SharedBill, TheShownMaximumDiscountIsAcceptedAndAKurusMoreIsNot) {
     screen.Bilgiler.IndirimKurali = QStringLiteral("1");
     screen.Bilgiler.IndirimYuzdesi = QStringLiteral("10");
     const int id = newBill({{"U1", "1", "52.65"}});
-    const Money subtotal = money("52.65");
     const struct {
         const char* amount;
         bool passes;
@@ -320,10 +461,7 @@ TEST_F(SharedBill, TheShownMaximumDiscountIsAcceptedAndAKurusMoreIsNot) {
         dialogs::ScriptedDialogs local;
         if (!c.passes)
             local.expectTimedMessage(dialogs::First);
-        EXPECT_EQ(
-            dm.CheckDiscountAmount(screen.Bilgiler, id, money(c.amount) * Money::fromInt(100) / subtotal),
-            c.passes)
-            << c.amount;
+        EXPECT_EQ(dm.CheckGivenDiscount(screen.Bilgiler, id, money(c.amount)), c.passes) << c.amount;
         if (!c.passes) {
             EXPECT_TRUE(local.texts().value(0).endsWith(QStringLiteral("Maksimum indirim: 5,27 TL")))
                 << c.amount;

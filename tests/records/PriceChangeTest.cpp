@@ -168,8 +168,21 @@ TEST_F(PriceChange, ALineThatNoLongerExistsIsTold) {
     EXPECT_EQ(window->result(), QDialog::Rejected);
 
     script.expectInfo();
-    TFUrunFiyatDegis::Open(dm, screen.Bilgiler, window->SatirId);
+    EXPECT_FALSE(TFUrunFiyatDegis::Open(dm, screen.Bilgiler, id, window->SatirId));
     EXPECT_EQ(script.texts().last(), html(QStringLiteral("Ürün kaydı bulunamadı.")));
+
+    // On a bill that is no longer open the window does not open: the refusal goes back to the
+    // window that opened it, to be told there.
+    const int closed = newBill({{"U1", "1", "10"}});
+    dm.ExecPos(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = :ID"), {closed});
+    const size_t shown = script.texts().size();
+    for (const int bill : {closed, -1}) {
+        const std::optional<TBillStep> refused =
+            TFUrunFiyatDegis::Open(dm, screen.Bilgiler, bill, lineOf(closed));
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(refused->Acik);
+    }
+    EXPECT_EQ(size_t(script.texts().size()), shown);
 }
 
 TEST_F(PriceChange, TheButtonsAndTheKeypadFillThePriceBox) {

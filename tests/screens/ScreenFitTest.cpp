@@ -347,7 +347,7 @@ const WindowRow Windows[] = {
          s.check(TCihazSecimFormu({{"1", "Yazarkasa POS"}, {"2", "Banka POS"}}));
      }},
     {"PriceChange",
-     [](ScreenFit& s) { s.modal([&] { TFUrunFiyatDegis::Open(s.dm, s.bilgiler, s.lineId); }); }},
+     [](ScreenFit& s) { s.modal([&] { TFUrunFiyatDegis::Open(s.dm, s.bilgiler, s.billId, s.lineId); }); }},
     {"CustomerList", [](ScreenFit& s) { s.modal([&] { TFMusteriListe::Open(s.dm); }); }},
     {"CustomerCard", [](ScreenFit& s) { s.check(TFMusteriIsl(s.dm)); }},
     {"ProductCard",

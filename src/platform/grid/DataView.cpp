@@ -30,10 +30,24 @@ DataView::DataView(QWidget* parent)
     layout_->addWidget(filterBox_);
     layout_->addWidget(navigator_);
     connect(filterBox_, &FilterBox::clearRequested, this, &DataView::clearFilter);
+    connect(&controller_, &GridController::currentChanged, this, [this](int row) {
+        if (row >= 0)
+            lastKey_ = currentKey();
+    });
 }
 
 db::Value DataView::currentKey() const {
     return controller_.value(controller_.currentRow(), keyField_);
+}
+
+bool DataView::setCurrentKey(const db::Value& key) {
+    const int field = controller_.fieldIndex(keyField_);
+    for (int row = 0; field >= 0 && row < controller_.rowCount(); ++row)
+        if (controller_.value(row, field) == key) {
+            controller_.setCurrentRow(row);
+            return true;
+        }
+    return false;
 }
 
 void DataView::setFilterBoxVisible(bool visible) {

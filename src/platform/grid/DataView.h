@@ -32,6 +32,12 @@ public:
     const QString& keyField() const { return keyField_; }
     // The key of the current row; Null when the view stands on no row.
     db::Value currentKey() const;
+    // The key of the row that was current last, kept while the view stands on no row (its dataset
+    // closed, say, with a lost link): a window reads it before reloading, to find the row again.
+    const db::Value& lastCurrentKey() const { return lastKey_; }
+    // Makes the row with that key current; false, with the current row unchanged, when no row shown
+    // has it.
+    bool setCurrentKey(const db::Value& key);
     // The rows the view shows (after its filter).
     int recordCount() const { return controller_.rowCount(); }
 
@@ -91,6 +97,7 @@ private:
     GridModel* model_ = nullptr;
     QPointer<QMenu> menu_;
     QString keyField_;
+    db::Value lastKey_;
     bool following_ = false;
     bool menuOnTap_ = true;
 };
