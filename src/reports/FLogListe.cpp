@@ -143,10 +143,11 @@ void TFLogListe::Open(TDM& dm, QWidget* parent) {
 
 void TFLogListe::BtnGosterClick() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    GRID->hide();
+    // The grid is shown (again, after a failed date range) before the load: the whole log is read
+    // in parts and shows its first rows at once.
+    GRID->show();
     const auto restore = qScopeGuard([this] {
         QGuiApplication::restoreOverrideCursor();
-        GRID->show();
         GRID->setFocus();
     });
     GRID->clearFilter();

@@ -164,8 +164,8 @@ private:
                            .arg(needed.height());
     }
 
-    // Each shown column is as wide as its caption, and where the captions fit side by side the
-    // columns are all in view without scrolling.
+    // Each shown column is as wide as its caption, and where the captions and values fit side by
+    // side the columns are all in view without scrolling.
     void checkHeader(const QHeaderView& header) {
         int captionsWidth = 0;
         for (int logical = 0; logical < header.count(); ++logical) {
@@ -186,7 +186,10 @@ private:
             option.text = caption;
             const int label =
                 header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
-            captionsWidth += advance + option.rect.width() - label;
+            // Where the captions and the values fit side by side, no column is out of view.
+            const auto* table = qobject_cast<const QTableView*>(header.parentWidget());
+            const int values = table ? widestValue(*table, logical).need : 0;
+            captionsWidth += std::max(advance + option.rect.width() - label, values);
             if (label < advance)
                 faults_ << QStringLiteral("grid %1 column \"%2\" %3 px wide, caption needs %4")
                                .arg(name(*header.parentWidget()), caption)
@@ -217,37 +220,55 @@ private:
         }
     }
 
-    // No value is cut, but a free text in a column that stretches: the style draws a cell's text
-    // inside the cell less its text margins and elides it there.
-    void checkValues(const grid::GridView& grid) {
-        const QTableView& table = *grid.table();
+    // The widest value of a grid's column, as the style draws it: inside the cell less its text
+    // margins (and the grid line), elided there. Nothing for a column that stretches, whose long
+    // free text may end in "…", nor for a view other than a grid's.
+    struct WidestValue {
+        QString text;
+        int need = 0;
+    };
+    static WidestValue widestValue(const QTableView& table, int logical) {
+        const grid::GridView* grid = nullptr;
+        for (const QWidget* p = table.parentWidget(); p && !grid; p = p->parentWidget())
+            grid = qobject_cast<const grid::GridView*>(p);
+        if (!grid || grid->table() != &table || grid->columns()[logical].stretch)
+            return {};
         const QAbstractItemModel& model = *table.model();
         const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
-        for (int logical = 0; logical < model.columnCount(); ++logical) {
-            if (table.isColumnHidden(logical) || grid.columns()[logical].stretch)
+        WidestValue widest;
+        for (int row = 0; row < std::min(model.rowCount(), 100); ++row) {
+            const QModelIndex index = model.index(row, logical);
+            QStyleOptionViewItem option;
+            option.initFrom(&table);
+            option.rect = QRect(0, 0, table.columnWidth(logical) - (table.showGrid() ? 1 : 0), 30);
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.text = index.data(Qt::DisplayRole).toString();
+            const QVariant font = index.data(Qt::FontRole);
+            option.font = font.isValid() ? font.value<QFont>() : table.font();
+            const int room =
+                table.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &table).width() -
+                2 * margin;
+            const int need =
+                QFontMetrics(option.font).horizontalAdvance(option.text) + table.columnWidth(logical) - room;
+            if (need > widest.need)
+                widest = {option.text, need};
+        }
+        return widest;
+    }
+
+    // No value is cut, but a free text in a column that stretches.
+    void checkValues(const grid::GridView& grid) {
+        const QTableView& table = *grid.table();
+        for (int logical = 0; logical < grid.columns().size(); ++logical) {
+            if (table.isColumnHidden(logical))
                 continue;
-            for (int row = 0; row < std::min(model.rowCount(), 100); ++row) {
-                const QModelIndex index = model.index(row, logical);
-                const QString text = index.data(Qt::DisplayRole).toString();
-                const QVariant font = index.data(Qt::FontRole);
-                QStyleOptionViewItem option;
-                option.initFrom(&table);
-                option.rect = table.visualRect(index);
-                option.rect.setWidth(table.columnWidth(logical) - (table.showGrid() ? 1 : 0));
-                option.features = QStyleOptionViewItem::HasDisplay;
-                option.text = text;
-                option.font = font.isValid() ? font.value<QFont>() : table.font();
-                const int room =
-                    table.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &table).width() -
-                    2 * margin;
-                const int advance = QFontMetrics(option.font).horizontalAdvance(text);
-                if (advance > room)
-                    faults_ << QStringLiteral(
-                                   "grid %1 cuts \"%2\" in column \"%3\" (%4 px of text, %5 px room)")
-                                   .arg(name(grid), text, grid.columns()[logical].title())
-                                   .arg(advance)
-                                   .arg(room);
-            }
+            const WidestValue widest = widestValue(table, logical);
+            if (widest.need > table.columnWidth(logical))
+                faults_ << QStringLiteral(
+                               "grid %1 cuts \"%2\" in column \"%3\" (%4 px wide, the value needs %5)")
+                               .arg(name(grid), widest.text, grid.columns()[logical].title())
+                               .arg(table.columnWidth(logical))
+                               .arg(widest.need);
         }
     }
 

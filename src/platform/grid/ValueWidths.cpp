@@ -26,15 +26,17 @@ int characters(QByteArrayView utf8) {
     return int(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xc0) != 0x80; }));
 }
 
-// The rows whose text has (nearly) the most characters.
+// The rows whose text has (nearly) the most characters. A text has no more characters than bytes:
+// only a text with enough bytes is counted.
 QList<int> longestTexts(const db::DataSet& rows, int field) {
     int most = 0;
     for (int raw = 0; raw < rows.rawRowCount(); ++raw)
-        if (const auto text = rows.rawText(raw, field))
+        if (const auto text = rows.rawText(raw, field); text && text->size() > most)
             most = std::max(most, characters(*text));
     QList<int> longest;
     for (int raw = 0; raw < rows.rawRowCount() && longest.size() < LongestTexts; ++raw)
-        if (const auto text = rows.rawText(raw, field); text && characters(*text) >= most - CharacterSlack)
+        if (const auto text = rows.rawText(raw, field);
+            text && text->size() >= most - CharacterSlack && characters(*text) >= most - CharacterSlack)
             longest.append(raw);
     return longest;
 }
