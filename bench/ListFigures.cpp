@@ -1,11 +1,13 @@
 #include "ListFigures.h"
 
 #include "Figures.h"
+#include "RunRows.h"
 #include "StatementLog.h"
 #include "Terminal.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
 #include "reports/FFisListe.h"
+#include "reports/FLogListe.h"
 #include "reports/FSecimliRapor.h"
 
 #include <QApplication>
@@ -63,25 +65,62 @@ Timed timeFill(grid::DataView& view, const std::function<void()>& operation) {
     return timed;
 }
 
-// The receipt list's ID search emptied: every bill with every column, newest first, as the window
-// shows it after the last digit is deleted.
-void measureReceiptList(TDM& dm, pg_conn* raw, Figure& firstRows, Figure& whole, int& rows) {
-    TfFisListe list(dm);
-    list.show();
-    settle();
+// Fills a list window's view 1 + ListRepeats times, each after prepare; every round but the first
+// gives the time to the first rows and to the whole list. Returns the rows listed.
+int measureFills(grid::DataView& view, pg_conn* raw, Figure& firstRows, Figure& whole,
+                 const std::function<void()>& prepare, const std::function<void()>& fill) {
     Replayer replayer(raw);
     for (int i = 0; i < 1 + ListRepeats; ++i) {
-        // A search that finds no bill first, so that emptying the box is the change that lists every bill.
-        list.txtIsim->setText(QStringLiteral("99999999"));
+        prepare();
         Timed timed;
-        measure(i > 0 ? &whole : nullptr, replayer,
-                [&] { timed = timeFill(*list.k_, [&] { list.txtIsim->clear(); }); });
+        measure(i > 0 ? &whole : nullptr, replayer, [&] { timed = timeFill(view, fill); });
         if (i > 0) {
             firstRows.layer.push_back(timed.firstRowsMs);
             firstRows.floor.push_back(whole.floor.back());
         }
-        rows = list.k_->recordCount();
     }
+    return view.recordCount();
+}
+
+// The receipt list's ID search emptied: every bill with every column, newest first, as the window
+// shows it after the last digit is deleted.
+int measureReceiptList(TDM& dm, pg_conn* raw, Figure& firstRows, Figure& whole) {
+    TfFisListe list(dm);
+    list.show();
+    settle();
+    // A search that finds no bill first, so that emptying the box is the change that lists every bill.
+    return measureFills(
+        *list.k_, raw, firstRows, whole, [&] { list.txtIsim->setText(QStringLiteral("99999999")); },
+        [&] { list.txtIsim->clear(); });
+}
+
+// Years of change log: a million rows, added for the group and removed with the run's rows.
+constexpr int LogRows = 1000000;
+
+void addLogRows(pg_conn* raw) {
+    const QByteArray sql =
+        "INSERT INTO LOG (TARIH, SAAT, KULLANICI, ISLEM, TABLO, KAYITNO, DEGISIKLIK, SonTarihKullanici, "
+        "MODU) "
+        "SELECT current_date - i % 1500, to_char(time '09:00' + (i % 43200) * interval '1 second', "
+        "'HH24:MI:SS'), '1: Yönetici:', CASE WHEN i % 7 = 0 THEN 'SIL' ELSE 'DUZENLE' END, "
+        "CASE i % 3 WHEN 0 THEN 'URUN' WHEN 1 THEN 'A_Musteri' ELSE 'UGRUP' END, (1 + i % 2000)::text, "
+        "'FIYAT: ' || (10 + i % 200) || ' --> ' || (12 + i % 210) || '/ ', '', 0 "
+        "FROM generate_series(1, " +
+        QByteArray::number(LogRows) + ") i; ANALYZE LOG";
+    PGresult* res = PQexec(raw, sql.constData());
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+    if (!ok)
+        throw std::runtime_error("Değişiklik kayıtları eklenemedi.");
+}
+
+// "Tüm Liste" of the change-log list: every row, newest day first.
+int measureLogList(TDM& dm, pg_conn* raw, Figure& firstRows, Figure& whole) {
+    TFLogListe list(dm);
+    list.show();
+    settle();
+    return measureFills(
+        *list.GRID, raw, firstRows, whole, [] {}, [&] { list.BtnGosterClick(); });
 }
 
 struct ListMemory {
@@ -180,14 +219,17 @@ void runListFigures(const Options&) {
     Figure keystroke{QStringLiteral("(L4) ızgara: süzgeç satırında bir tuş"), {500, 0, 0}, {}, {}};
     Figure sort{QStringLiteral("(L5) ızgara: sıralama (ürün, tutar; iki yön)"), {2000, 0, 0}, {}, {}};
     Figure sums{QStringLiteral("(L6) ızgara: alt toplamlar (adet, tutar)"), {200, 0, 0}, {}, {}};
+    Figure logFirst{QStringLiteral("(L7) değişiklik listesi, Tüm Liste: ilk satırlar"), {1500, 0, 0}, {}, {}};
+    Figure logWhole{QStringLiteral("(L8) değişiklik listesi, Tüm Liste: bütün liste"), {0, 0, 1.5}, {}, {}};
 
     Terminal terminal;
     terminal.start();
     pg_conn* raw = Replayer::connect(StatementLog::lastConnect());
     const auto closeRaw = qScopeGuard([raw] { PQfinish(raw); });
+    const RunRows runRows(raw);
+    const auto removeRows = qScopeGuard([&runRows] { runRows.remove(); });
 
-    int bills = 0;
-    measureReceiptList(terminal.dm, raw, receiptFirst, receiptWhole, bills);
+    const int bills = measureReceiptList(terminal.dm, raw, receiptFirst, receiptWhole);
     receiptFirst.name += QStringLiteral(" (%1 fiş)").arg(bills);
     receiptWhole.name += QStringLiteral(" (%1 fiş)").arg(bills);
 
@@ -202,7 +244,13 @@ void runListFigures(const Options&) {
     measureGrid(window, keystroke, sort, sums);
     const ListMemory memory = measureListMemory(window, raw);
 
-    printFigures({&receiptFirst, &receiptWhole, &lines, &keystroke, &sort, &sums});
+    // Added after the other lists are measured, so that writing them does not weigh on those.
+    addLogRows(raw);
+    const int logRows = measureLogList(terminal.dm, raw, logFirst, logWhole);
+    logFirst.name += QStringLiteral(" (%1 satır)").arg(logRows);
+    logWhole.name += QStringLiteral(" (%1 satır)").arg(logRows);
+
+    printFigures({&receiptFirst, &receiptWhole, &lines, &keystroke, &sort, &sums, &logFirst, &logWhole});
     std::printf(
         "\nDetaylı satış listesinin tuttuğu bellek (heap, mallinfo2): %.1f MB; libpq'nun aynı satırlar için "
         "kendi sonucu (PGresult): %.1f MB. Hedef: liste ≤ libpq sonucu: %s\n"

@@ -23,15 +23,17 @@ RunRows::RunRows(pg_conn* raw)
     : raw_(raw)
     , lastBill_(scalar(raw, "SELECT COALESCE(max(ID), 0) FROM A_Adisyon"))
     , lastLine_(scalar(raw, "SELECT COALESCE(max(ID), 0) FROM A_AdsSatir"))
-    , lastMovement_(scalar(raw, "SELECT COALESCE(max(ID), 0) FROM A_MusIslem")) {}
+    , lastMovement_(scalar(raw, "SELECT COALESCE(max(ID), 0) FROM A_MusIslem"))
+    , lastLog_(scalar(raw, "SELECT COALESCE(max(LOGID), 0) FROM LOG")) {}
 
 void RunRows::remove() const {
     const QByteArray deletion = "DELETE FROM A_AdsSatir WHERE FISID > " + lastBill_ + " OR ID > " +
                                 lastLine_ + "; DELETE FROM A_MusIslem WHERE ID > " + lastMovement_ +
-                                "; DELETE FROM A_Adisyon WHERE ID > " + lastBill_;
+                                "; DELETE FROM A_Adisyon WHERE ID > " + lastBill_ +
+                                "; DELETE FROM LOG WHERE LOGID > " + lastLog_;
     // The deletions are one unit; the clean-up of the dead rows runs on its own.
     for (const QByteArray& sql :
-         {deletion, QByteArray("VACUUM (ANALYZE) A_Adisyon, A_AdsSatir, A_MusIslem")}) {
+         {deletion, QByteArray("VACUUM (ANALYZE) A_Adisyon, A_AdsSatir, A_MusIslem, LOG")}) {
         PGresult* res = PQexec(raw_, sql.constData());
         const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK;
         PQclear(res);

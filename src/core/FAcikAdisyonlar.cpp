@@ -179,6 +179,7 @@ QWidget* TFAcikAdisyonlar::buildListPage() {
     GRIDDBTV1->setColumns(listColumns());
     GRIDDBTV1->setKeyField(QStringLiteral("ID"));
     GRIDDBTV1->setFilterRowVisible(true);
+    GRIDDBTV1->setFilterRowHint(QStringLiteral("Arama İşlemi için tıklayınız."));
     GRIDDBTV1->setIncrementalSearch(true);
     GRIDDBTV1->setRowHeight(35);
     GRIDDBTV1->setHeaderHeight(30);

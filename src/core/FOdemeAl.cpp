@@ -143,7 +143,10 @@ void TFOdemeAl::buildWindow() {
     OdemeAdsDetayData = new grid::GridView(this);
     OdemeAdsDetayData->setColumns({
         {QStringLiteral("SIRA"), QStringLiteral("Sira"), 40},
-        {QStringLiteral("ADI"), QStringLiteral("Ürün Adı + Ek İstek"), 200},
+        {.field = QStringLiteral("ADI"),
+         .caption = QStringLiteral("Ürün Adı + Ek İstek"),
+         .width = 200,
+         .stretch = true},
         {QStringLiteral("ADET"), QStringLiteral("Adet"), 50},
         {QStringLiteral("BIRIMFIYAT"), QStringLiteral("Birim Fiyatı"), 75, true, grid::Format::Amount},
         {QStringLiteral("SATIRID"), QStringLiteral("ID"), 40, false},

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,8 +72,9 @@ QStringList amountKeyCaptions() {
 
 namespace {
 
-// Below this the caption is no longer readable at arm's length; it is then drawn wrapped anywhere.
-constexpr qreal SmallestCaptionPoints = 7;
+// The smallest font tried: a caption too long even for it runs over the cell's padding rather than
+// breaking a word apart.
+constexpr qreal SmallestCaptionPoints = 4;
 constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 } // namespace
@@ -80,7 +82,9 @@ constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
 QFont FittedCaptions::fittingFont(const QFont& base, const QRect& rect, const QString& text) {
     QFont font = base;
     while (font.pointSizeF() > SmallestCaptionPoints) {
-        const QRect needed = QFontMetrics(font).boundingRect(rect, CaptionFlags, text);
+        // Measured unrounded, as the caption is laid out when drawn: a word that fits only when
+        // rounded would still be broken.
+        const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(rect), CaptionFlags, text);
         if (needed.width() <= rect.width() && needed.height() <= rect.height())
             break;
         font.setPointSizeF(std::max(SmallestCaptionPoints, font.pointSizeF() - 0.5));
@@ -104,7 +108,7 @@ void FittedCaptions::paint(QPainter* painter, const QStyleOptionViewItem& option
     const bool selected = cell.state.testFlag(QStyle::State_Selected);
     painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     QTextOption wrap(Qt::AlignCenter);
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap.setWrapMode(QTextOption::WordWrap);
     painter->drawText(area, caption, wrap);
     painter->restore();
 }

@@ -31,8 +31,8 @@ QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* paren
 // The keys of an amount keypad: the digits, the decimal comma and "Sil".
 QStringList amountKeyCaptions();
 
-// Draws an item's caption (product or group button) whole in its cell: wrapped at word boundaries,
-// in a smaller font when the cell is too small for it, never cut.
+// Draws an item's caption (product or group button) whole in its cell: wrapped between words only,
+// in a smaller font when the cell is too small for it or for its longest word, never cut.
 class FittedCaptions : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -7,6 +7,7 @@
 #include "platform/grid/GridView.h"
 
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +42,7 @@ QList<grid::Column> logColumns() {
             {.field = QStringLiteral("KULLANICI"), .width = 150},
             {.field = QStringLiteral("ISLEM"), .width = 100},
             {.field = QStringLiteral("KAYITNO"), .width = 110},
-            {.field = QStringLiteral("DEGISIKLIK"), .width = 320}};
+            {.field = QStringLiteral("DEGISIKLIK"), .width = 320, .stretch = true}};
 }
 
 QLineEdit* searchField(QWidget* parent) {
@@ -77,8 +79,8 @@ TFLogListe::TFLogListe(TDM& dm, QWidget* parent)
     GRID->setFilterBoxVisible(true);
     GRID->setFilterActive(true);
     GRID->setIncrementalSearch(true);
-    GRID->setRowsFitText(true);
-    GRID->setRowHeight(20);
+    // Every row one line high: a change that runs over several lines is read whole in the memo.
+    GRID->setRowHeight(QFontMetrics(GRID->table()->font()).lineSpacing() + 8);
     GRID->setNavigatorVisible(true);
     setView(GRID, &Sorgu.QLOGLISTE);
     GRID->setKeyField(QStringLiteral("LOGID"));
@@ -141,10 +143,11 @@ void TFLogListe::Open(TDM& dm, QWidget* parent) {
 
 void TFLogListe::BtnGosterClick() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    GRID->hide();
+    // The grid is shown (again, after a failed date range) before the load: the whole log is read
+    // in parts and shows its first rows at once.
+    GRID->show();
     const auto restore = qScopeGuard([this] {
         QGuiApplication::restoreOverrideCursor();
-        GRID->show();
         GRID->setFocus();
     });
     GRID->clearFilter();

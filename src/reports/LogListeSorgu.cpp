@@ -1,7 +1,10 @@
 #include "LogListeSorgu.h"
 
 TLogListeSorgu::TLogListeSorgu(db::Connection& conn)
-    : QLOGLISTE(conn) {}
+    : QLOGLISTE(conn) {
+    // The whole log runs to a million rows: its first rows show while the rest come.
+    QLOGLISTE.setFetchRows(50000);
+}
 
 void TLogListeSorgu::AllRows() {
     load(QStringLiteral("SELECT * FROM LOG ORDER BY TARIH DESC, LOGID DESC"), {});

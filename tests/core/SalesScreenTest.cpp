@@ -3,11 +3,14 @@
 #include "core/LinePriceChange.h"
 #include "core/PosOdeme.h"
 #include "core/ReklamEkrani.h"
+#include "core/TouchParts.h"
+#include "platform/dialogs/TouchStyle.h"
 #include "platform/hooks/Hooks.h"
 #include "support/FakeKartelon.h"
 #include "support/FakePriceWindow.h"
 #include "support/LocalHttpListener.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLibrary>
 #include <QSignalSpy>
@@ -133,6 +136,18 @@ TEST_F(SalesScreen, ASaleRunsThroughTheWidgets) {
     EXPECT_EQ(shown(*form->AdisyonDetayData, "TUTAR"),
               QStringList({"25,00", "37,50", "6,25", "25,00", "40,00"}));
     EXPECT_EQ(script.pending(), 0u);
+}
+
+// A product caption breaks between words only: a word too long for its button makes the font
+// smaller instead.
+TEST(ProductButtons, ALongWordShrinksTheCaptionRatherThanBreak) {
+    const QFont base = dialogs::touch::font(12, true);
+    const QString caption = QStringLiteral("Americano\n60 TL");
+    for (const int width : {40, 60, 80, 120}) {
+        const QFont font = touchparts::FittedCaptions::fittingFont(base, QRect(0, 0, width, 66), caption);
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Americano")), width) << width;
+        EXPECT_LE(font.pointSizeF(), base.pointSizeF());
+    }
 }
 
 TEST_F(SalesScreen, LinesCountForTheBusinessDay) {

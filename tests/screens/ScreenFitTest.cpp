@@ -1,6 +1,8 @@
 // Every top-level window of the program, opened on the screen of this process (1024×768 up to
 // 1920×1080): its frame lies on the screen, every enabled button is whole on screen with its caption
-// readable, and every grid shows its column captions whole.
+// readable, every grid shows its column captions whole and its values uncut (the rows hold the
+// longest typical values: 13-digit codes, seven-digit amounts, dates with times, 50-character
+// names), and every filter row shows its hint.
 //
 // A new window adds one row to Windows: its name and how the program opens it. A window the program
 // opens modally is caught by the dialog script; any other is handed to check().
@@ -21,6 +23,7 @@
 #include "platform/dialogs/FYaziciSec.h"
 #include "platform/dialogs/InputWindow.h"
 #include "platform/dialogs/MessageWindow.h"
+#include "platform/grid/FilterHeader.h"
 #include "platform/grid/FooterBar.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ReportDesigner.h"
@@ -63,11 +66,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -102,9 +107,14 @@ public:
         for (QHeaderView* header : window_.findChildren<QHeaderView*>())
             if (header->isVisible() && header->orientation() == Qt::Horizontal)
                 checkHeader(*header);
-        for (const grid::GridView* grid : window_.findChildren<grid::GridView*>())
+        for (const grid::GridView* grid : window_.findChildren<grid::GridView*>()) {
+            if (!grid->isVisible())
+                continue;
             if (const auto* footer = grid->findChild<grid::FooterBar*>(); footer && footer->isVisible())
                 checkFooter(*grid, *footer);
+            checkValues(*grid);
+            checkFilterHint(*grid);
+        }
         return faults_;
     }
 
@@ -154,8 +164,8 @@ private:
                            .arg(needed.height());
     }
 
-    // Each shown column is as wide as its caption, and where the captions fit side by side the
-    // columns are all in view without scrolling.
+    // Each shown column is as wide as its caption, and where the captions and values fit side by
+    // side the columns are all in view without scrolling.
     void checkHeader(const QHeaderView& header) {
         int captionsWidth = 0;
         for (int logical = 0; logical < header.count(); ++logical) {
@@ -176,7 +186,10 @@ private:
             option.text = caption;
             const int label =
                 header.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &header).width();
-            captionsWidth += advance + option.rect.width() - label;
+            // Where the captions and the values fit side by side, no column is out of view.
+            const auto* table = qobject_cast<const QTableView*>(header.parentWidget());
+            const int values = table ? widestValue(*table, logical).need : 0;
+            captionsWidth += std::max(advance + option.rect.width() - label, values);
             if (label < advance)
                 faults_ << QStringLiteral("grid %1 column \"%2\" %3 px wide, caption needs %4")
                                .arg(name(*header.parentWidget()), caption)
@@ -207,6 +220,68 @@ private:
         }
     }
 
+    // The widest value of a grid's column, as the style draws it: inside the cell less its text
+    // margins (and the grid line), elided there. Nothing for a column that stretches, whose long
+    // free text may end in "…", nor for a view other than a grid's.
+    struct WidestValue {
+        QString text;
+        int need = 0;
+    };
+    static WidestValue widestValue(const QTableView& table, int logical) {
+        const grid::GridView* grid = nullptr;
+        for (const QWidget* p = table.parentWidget(); p && !grid; p = p->parentWidget())
+            grid = qobject_cast<const grid::GridView*>(p);
+        if (!grid || grid->table() != &table || grid->columns()[logical].stretch)
+            return {};
+        const QAbstractItemModel& model = *table.model();
+        const int margin = table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1;
+        WidestValue widest;
+        for (int row = 0; row < std::min(model.rowCount(), 100); ++row) {
+            const QModelIndex index = model.index(row, logical);
+            QStyleOptionViewItem option;
+            option.initFrom(&table);
+            option.rect = QRect(0, 0, table.columnWidth(logical) - (table.showGrid() ? 1 : 0), 30);
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.text = index.data(Qt::DisplayRole).toString();
+            const QVariant font = index.data(Qt::FontRole);
+            option.font = font.isValid() ? font.value<QFont>() : table.font();
+            const int room =
+                table.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &table).width() -
+                2 * margin;
+            const int need =
+                QFontMetrics(option.font).horizontalAdvance(option.text) + table.columnWidth(logical) - room;
+            if (need > widest.need)
+                widest = {option.text, need};
+        }
+        return widest;
+    }
+
+    // No value is cut, but a free text in a column that stretches.
+    void checkValues(const grid::GridView& grid) {
+        const QTableView& table = *grid.table();
+        for (int logical = 0; logical < grid.columns().size(); ++logical) {
+            if (table.isColumnHidden(logical))
+                continue;
+            const WidestValue widest = widestValue(table, logical);
+            if (widest.need > table.columnWidth(logical))
+                faults_ << QStringLiteral(
+                               "grid %1 cuts \"%2\" in column \"%3\" (%4 px wide, the value needs %5)")
+                               .arg(name(grid), widest.text, grid.columns()[logical].title())
+                               .arg(table.columnWidth(logical))
+                               .arg(widest.need);
+        }
+    }
+
+    // A filter row tells what it is for while it is empty.
+    void checkFilterHint(const grid::GridView& grid) {
+        const auto* header = qobject_cast<const grid::FilterHeader*>(grid.table()->horizontalHeader());
+        if (!header || !header->isFilterRowVisible())
+            return;
+        const auto* hint = header->findChild<QLabel*>();
+        if (!hint || hint->text().isEmpty())
+            faults_ << QStringLiteral("grid %1 has a filter row without a hint").arg(name(grid));
+    }
+
     QWidget& window_;
     Columns columns_;
     QStringList faults_;
@@ -232,29 +307,46 @@ public:
             "('000103', 'Sütlü Filtre Kahve', 65, 10, '01', 1), ('000104', 'Ihlamur', 35, 10, '01', 1),"
             "('000105', 'Çay', 15, 10, '01', 1), ('000106', 'Sıcak Çikolata', 70, 10, '01', 1),"
             "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1);"
+            "INSERT INTO URUN (KODU, ADI, FIYAT, KDV, GRUP, GOSTER, BARKOD, MALIYET) VALUES "
+            "('1001234567895', 'Organik Tam Buğdaylı Ekşi Mayalı Köy Ekmeği 750 gr', 9999999.99, 10, '04', "
+            "1, "
+            "'8690123456789', 8888888.88);"
+            "INSERT INTO LOG (TARIH, SAAT, KULLANICI, ISLEM, TABLO, KAYITNO, DEGISIKLIK) VALUES "
+            "('2025-12-31', '23:59:59', '1: Kasiyer Ayşe Yılmazoğlu:', 'DUZENLE', 'A_MusIslem', "
+            "'1234567890123', "
+            "'FIYAT: 9999999,99 --> 1234567,89/ ADI: Organik Tam Buğdaylı Ekşi Mayalı Köy Ekmeği 750 gr/ ');"
             "INSERT INTO A_Musteri (Kodu, Unvan, TEL) VALUES "
             "('M000000123', 'Yıldırım Gıda Sanayi ve Ticaret Limited Şirketi', '0 (216) 555 12 34'),"
             "('M000000124', 'Ayşe Kaya', '0 (532) 555 98 76');"
             "DELETE FROM A_MusIslem; INSERT INTO A_MusIslem (KODU, TARIH, ACOUNTER, DEPT, ENO, BORC, ALACAK, "
             "KULLANICI, ACIKLAMA) VALUES "
-            "('M000000123', '2025-03-15 12:00', 999999, '22', '999999 Nolu Adisyon', 9999.50, 0, "
+            "('M000000123', '2025-03-15 12:00', 999999, '22', '999999 Nolu Adisyon', 9999999.99, 0, "
             "'1: Kasiyer Ayşe Yılmazoğlu: 15.03.2025', 'Ay sonu toplu fatura');"
             "INSERT INTO DEPARTMAN (KODU, ADI, ADISYON) VALUES ('10', 'Bahçe ve Teras Salonu', 1) "
             "ON CONFLICT DO NOTHING;"));
-        billId = int(admin
-                         .exec(QStringLiteral(
-                             "INSERT INTO A_Adisyon (DEPKODU, MASANO, PTARIH, TARIH, STOPLAM, TOPLAM) VALUES "
-                             "('22', 'HIZLI', '2025-03-15', '2025-03-15 12:00', 9999.50, 9999.50) "
-                             "RETURNING ID"))
-                         ->value(0, 0)
-                         .toInt64());
+        billId = int(
+            admin
+                .exec(QStringLiteral(
+                    "INSERT INTO A_Adisyon (ID, DEPKODU, MASANO, GARSONKODU, PTARIH, TARIH, ASAATI, STOPLAM, "
+                    "INDTOPLAM, TOPLAM) VALUES (1234567, '22', 'HIZLI', 1, '2025-12-31', "
+                    "'2025-12-31 23:59:59', '2025-12-31 23:59:58', 9999999.99, 1234567.89, 8765432.10) "
+                    "RETURNING ID"))
+                ->value(0, 0)
+                .toInt64());
         lineId = int(admin
                          .exec(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, "
-                                              "TUTAR) VALUES ($1, '000103', 12.5, 799.96, 9999.50) "
-                                              "RETURNING ID"),
+                                              "TUTAR, IskontaOran, IskontaTutar, SIPARISTARIHI) VALUES "
+                                              "($1, '1001234567895', 1250.5, 7999.99, 9999999.99, 12.5, "
+                                              "1234567.89, '2025-12-31 23:59:59') RETURNING ID"),
                                {billId})
                          ->value(0, 0)
                          .toInt64());
+        // A closed bill of the same size, listed by the receipt list.
+        admin.execScript(QStringLiteral(
+            "INSERT INTO A_Adisyon (ID, DEPKODU, MASANO, GARSONKODU, PTARIH, TARIH, ASAATI, KSAATI, STOPLAM, "
+            "INDTOPLAM, TOPLAM, ONAKIT, OKK) VALUES (1234568, '22', 'ZHIZLI', 1, '2025-12-31', "
+            "'2025-12-31 23:59:59', '2025-12-31 23:59:58', '2025-12-31 23:59:59', 9999999.99, 1234567.89, "
+            "8765432.10, 4382716.05, 4382716.05)"));
         bilgiler.KullaniciKodu = QStringLiteral("1");
         bilgiler.KasaYetkisi = true;
         bilgiler.AdisyonId = billId;
@@ -285,9 +377,13 @@ public:
             QStringLiteral("%1/%2-%3x%4.png").arg(folder, name).arg(size.width()).arg(size.height()));
     }
 
-    // The window that open shows modally goes to check().
-    void modal(const std::function<void()>& open) {
-        script.expectModal([this](QDialog& window) { check(window); });
+    // The window that open shows modally goes to check(), after the user's first steps in it.
+    void modal(const std::function<void()>& open, const std::function<void(QDialog&)>& steps = nullptr) {
+        script.expectModal([this, steps](QDialog& window) {
+            if (steps)
+                steps(window);
+            check(window);
+        });
         open();
     }
 
@@ -397,7 +493,16 @@ const WindowRow Windows[] = {
     {"ReportList", [](ScreenFit& s) { s.check(TFRaporDuzenle(s.dm, s.engine)); }},
     {"ReportCard", [](ScreenFit& s) { s.check(TfRaporIsl(s.dm)); }},
     {"TextPrint", [](ScreenFit& s) { s.check(TFDarYazdir()); }},
-    {"ReceiptList", [](ScreenFit& s) { s.modal([&] { TfFisListe::Open(s.dm); }); }},
+    {"ReceiptList",
+     [](ScreenFit& s) {
+         // The ID search emptied lists every bill.
+         s.modal([&] { TfFisListe::Open(s.dm); },
+                 [](QDialog& window) {
+                     auto& list = dynamic_cast<TfFisListe&>(window);
+                     list.txtIsim->setText(QStringLiteral("1"));
+                     list.txtIsim->clear();
+                 });
+     }},
     {"ReceiptCorrection",
      [](ScreenFit& s) {
          TfFisIsl correction(s.dm);
@@ -418,7 +523,11 @@ const WindowRow Windows[] = {
      [](ScreenFit& s) { s.check(dialogs::TFTelCari("Arayan", "Paket Servis", "Gel Al", true)); }},
     {"ChoosePrinter", [](ScreenFit& s) { s.check(dialogs::TFYaziciSec(Printers)); }},
     {"UserReports", [](ScreenFit& s) { s.modal([&] { TFRaporlar::Open(s.dm); }); }},
-    {"ChangeLog", [](ScreenFit& s) { s.modal([&] { TFLogListe::Open(s.dm); }); }},
+    {"ChangeLog",
+     [](ScreenFit& s) {
+         s.modal([&] { TFLogListe::Open(s.dm); },
+                 [](QDialog& window) { dynamic_cast<TFLogListe&>(window).BtnGosterClick(); });
+     }},
     {"CostTotals", [](ScreenFit& s) { s.modal([&] { TFUrun_Top_Mal::Open(s.dm); }); }},
     {"DeletedBills", [](ScreenFit& s) { s.modal([&] { TFIadeRap::Open(s.dm); }); }},
     {"DepartmentDay",

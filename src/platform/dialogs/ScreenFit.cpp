@@ -47,6 +47,20 @@ void forgetSizes(QLayoutItem& item) {
             forgetSizes(*layout->itemAt(i));
 }
 
+// A child's new size reaches the layouts above it only through the event loop: every layout
+// forgets the sizes it keeps now, so that the window's smallest size is read anew.
+void forgetAllSizes(QWidget& window) {
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* w : std::as_const(widgets))
+        if (QLayout* layout = w->layout()) {
+            forgetSizes(*layout);
+            w->updateGeometry();
+        }
+    if (QLayout* layout = window.layout())
+        layout->activate();
+}
+
 // The widgets' fonts and fixed minimum sizes scaled by factor. All new values are taken before
 // any is set, since a parent's font passes on to children that have none of their own.
 void shrink(QWidget& window, qreal factor) {
@@ -70,15 +84,7 @@ void shrink(QWidget& window, qreal factor) {
         if (fixed)
             w->setMaximumSize(w->minimumSize());
     }
-    // A child's new size reaches the layouts above it only through the event loop: every layout
-    // forgets the sizes it keeps now, so that the window's smallest size is read anew.
-    for (QWidget* w : std::as_const(widgets))
-        if (QLayout* layout = w->layout()) {
-            forgetSizes(*layout);
-            w->updateGeometry();
-        }
-    if (QLayout* layout = window.layout())
-        layout->activate();
+    forgetAllSizes(window);
 }
 
 // The smallest the window can be: its own minimum, else what its layout needs.
@@ -87,6 +93,8 @@ QSize smallest(const QWidget& window) {
 }
 
 void shrinkToFit(QWidget& window, QSize area) {
+    // Sizes kept from before the window's contents were loaded (a grid's rows) are not its own.
+    forgetAllSizes(window);
     for (int step = 0; step < MaxShrinkSteps && !fitsIn(smallest(window), area); ++step)
         shrink(window, ShrinkStep);
 }

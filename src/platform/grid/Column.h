@@ -22,6 +22,9 @@ struct Column {
     Summary summary = Summary::None;
     // Content style of the column's cells (a name of the style registry); CONTENT when empty.
     QString style{};
+    // Takes the room the other columns leave, and gives it up first when room is short: the only
+    // kind of column whose long free text may end in "…".
+    bool stretch = false;
 
     QString title() const { return caption.isEmpty() ? field : caption; }
 };

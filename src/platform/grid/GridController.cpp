@@ -17,11 +17,13 @@ void GridController::setDataSet(db::DataSet* dataSet) {
         disconnect(dataSet_, nullptr, this, nullptr);
     dataSet_ = dataSet;
     if (dataSet) {
+        connect(dataSet, &db::DataSet::reset, this, &GridController::valuesReplaced);
         connect(dataSet, &db::DataSet::reset, this, &GridController::rebuild);
         connect(dataSet, &db::DataSet::currentChanged, this, &GridController::onDataSetCurrentChanged);
         connect(dataSet, &db::DataSet::rowChanged, this, &GridController::onDataSetRowChanged);
         connect(dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
     }
+    emit valuesReplaced();
     rebuild();
 }
 

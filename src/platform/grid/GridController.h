@@ -59,6 +59,8 @@ public:
 
 signals:
     void aboutToReset();
+    // The dataset's rows were replaced (read again, or another dataset); rowsReset follows.
+    void valuesReplaced();
     void rowsReset();
     void rowChanged(int viewRow);
     void currentChanged(int viewRow);

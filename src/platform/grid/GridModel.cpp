@@ -62,8 +62,12 @@ QString GridModel::displayText(int row, int column) const {
 }
 
 std::optional<CellStyle> GridModel::cellStyle(int row, int column) const {
+    return rawCellStyle(controller_.rawRowAt(row), column);
+}
+
+std::optional<CellStyle> GridModel::rawCellStyle(int rawRow, int column) const {
     if (styler_ && controller_.dataSet())
-        if (auto style = styler_(*controller_.dataSet(), controller_.rawRowAt(row), columns_[column]))
+        if (auto style = styler_(*controller_.dataSet(), rawRow, columns_[column]))
             return style;
     if (!columns_[column].style.isEmpty())
         return styles::get(columns_[column].style);

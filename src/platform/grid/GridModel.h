@@ -41,6 +41,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     QString displayText(int row, int column) const;
+    // The look of a cell given by its raw row of the dataset; nothing keeps the grid's own.
+    std::optional<CellStyle> rawCellStyle(int rawRow, int column) const;
     // The first row whose text in the column begins with the prefix (case ignored, Turkish).
     int findPrefix(int column, const QString& prefix) const;
 

@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <limits>
+#include <numeric>
 
 namespace grid {
 
@@ -45,10 +45,8 @@ const QString VisibleKey = QStringLiteral("gorunur");
 const QString SortKey = QStringLiteral("siralama");
 const QString DescendingKey = QStringLiteral("azalan");
 
-// Typical content is read from the first rows; one long text does not make its column take the grid.
-constexpr int MeasuredRows = 50;
-constexpr int MaxContentWidth = 360;
-// The room of the header's sort arrow, and a cell's padding either side of its text.
+// The room of the header's sort arrow, and a cell's padding either side of its text (more than the
+// style's text margins and the grid line take).
 constexpr int SortArrowWidth = 14;
 constexpr int CellPadding = 12;
 
@@ -60,7 +58,8 @@ GridView::GridView(QWidget* parent)
     , table_(new GridTable(this))
     , header_(new FilterHeader(table_))
     , delegate_(new CellDelegate(*model_, *table_, table_))
-    , footer_(new FooterBar(*table_, this)) {
+    , footer_(new FooterBar(*table_, this))
+    , valueWidths_(controller(), *model_) {
     table_->setHorizontalHeader(header_);
     table_->setModel(model_);
     table_->setItemDelegate(delegate_);
@@ -106,7 +105,12 @@ GridView::GridView(QWidget* parent)
     connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, header_, &FilterHeader::placeEditors);
     connect(&controller(), &GridController::filterChanged, this, &GridView::showFilterInRow);
     connect(&controller(), &GridController::rowsReset, this, &GridView::refreshFooter);
+    connect(&controller(), &GridController::valuesReplaced, this, [this] { valueWidths_.clear(); });
     connect(&controller(), &GridController::rowsReset, this, &GridView::fitColumns);
+    connect(&controller(), &GridController::rowChanged, this, [this](int row) {
+        valueWidths_.widen(controller().rawRowAt(row));
+        fitColumns();
+    });
     connect(table_, &GridTable::viewportResized, this, &GridView::fitColumns);
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int width) {
         if (!fitting_ && logical < model_->columnCount())
@@ -136,6 +140,7 @@ QTableView* GridView::table() const {
 
 void GridView::setColumns(const QList<Column>& columns) {
     model_->setColumns(columns);
+    valueWidths_.clear();
     for (int i = 0; i < columns.size(); ++i) {
         header_->moveSection(header_->visualIndex(i), i);
         header_->resizeSection(i, columns[i].width);
@@ -357,12 +362,8 @@ int GridView::captionWidth(int logical) const {
 }
 
 int GridView::contentWidth(int logical) const {
-    const QFontMetrics metrics(table_->font());
-    int widest = 0;
-    for (int row = 0; row < std::min(model_->rowCount(), MeasuredRows); ++row)
-        widest = std::max(
-            widest, metrics.horizontalAdvance(model_->index(row, logical).data(Qt::DisplayRole).toString()));
-    return std::min(widest + CellPadding, MaxContentWidth);
+    const int widest = valueWidths_.widest(logical, table_->font());
+    return widest > 0 ? widest + CellPadding : 0;
 }
 
 void GridView::showEvent(QShowEvent* event) {
@@ -377,10 +378,15 @@ QList<std::pair<int, ColumnNeed>> GridView::shownColumnNeeds() const {
         if (logical >= columns().size() || header_->isSectionHidden(logical))
             continue;
         // The header never makes a section narrower than its minimum; a sum under the column is
-        // never cut, as a cut number reads as a different one.
+        // never cut, as a cut number reads as a different one; nor is a value, but in a column that
+        // stretches.
         const int footer = footer_->isHidden() ? 0 : footer_->textWidth(logical);
-        const int least = std::max({captionWidth(logical), footer, header_->minimumSectionSize()});
-        needs.append({logical, {least, std::max(columns()[logical].width, contentWidth(logical))}});
+        const int caption = std::max({captionWidth(logical), footer, header_->minimumSectionSize()});
+        const int content = contentWidth(logical);
+        const bool stretches = columns()[logical].stretch;
+        needs.append({logical,
+                      {stretches ? caption : std::max(caption, content),
+                       std::max(columns()[logical].width, content), stretches}});
     }
     return needs;
 }
@@ -390,9 +396,12 @@ void GridView::fitColumns() {
     QList<ColumnNeed> needs;
     for (const auto& [logical, need] : shown)
         needs.append(need);
-    // A grid not yet on screen has no room of its own yet: it is fitted when it is shown. The room
-    // of a vertical scroll bar that more rows may bring is kept free, so that it never hides a column.
-    int room = std::numeric_limits<int>::max();
+    // A grid not yet on screen has no room of its own yet: its columns take what they want, and it
+    // is fitted when it is shown. The room of a vertical scroll bar that more rows may bring is kept
+    // free, so that it never hides a column.
+    int room = std::accumulate(needs.begin(), needs.end(), 0, [](int sum, const ColumnNeed& n) {
+        return sum + std::max(n.least, n.wanted);
+    });
     if (table_->isVisible()) {
         const QScrollBar* bar = table_->verticalScrollBar();
         const bool mayAppear =

@@ -3,6 +3,7 @@
 #include "ColumnFit.h"
 #include "DataView.h"
 #include "GridModel.h"
+#include "ValueWidths.h"
 
 #include <functional>
 #include <utility>
@@ -81,13 +82,14 @@ private:
     void showFilterInRow();
     void refreshFooter();
     void showColumnMenu(const QPoint& pos);
-    // Gives the shown columns the width their caption and typical content need, within the room.
+    // Gives the shown columns the width their caption and values need, within the room.
     void fitColumns();
     // The shown columns in their order, each with the width it needs.
     QList<std::pair<int, ColumnNeed>> shownColumnNeeds() const;
     // The grid's width with each shown column as wide as width picks of its need.
     int columnsWidth(int ColumnNeed::*width) const;
     int captionWidth(int logical) const;
+    // The widest value's text with the cell's padding; 0 without rows.
     int contentWidth(int logical) const;
     // The insert and delete keys: a failure is logged by the command wrapper and told through
     // errorOccurred.
@@ -98,6 +100,7 @@ private:
     FilterHeader* header_;
     CellDelegate* delegate_;
     FooterBar* footer_;
+    mutable ValueWidths valueWidths_;
     bool sortingEnabled_ = true;
     bool typingInFilterRow_ = false;
     bool fitting_ = false;

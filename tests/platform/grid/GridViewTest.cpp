@@ -5,6 +5,7 @@
 #include "platform/grid/GridError.h"
 #include "platform/ini/Home.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -288,7 +289,7 @@ TEST_F(Grid, InsertAndCtrlDeleteKeysWhereTheWindowAllowsThem) {
     EXPECT_EQ(view.recordCount(), 5);
 }
 
-TEST(ColumnFit, ColumnsGiveUpTheirExtraInProportionButNeverTheirCaption) {
+TEST(ColumnFit, ColumnsGiveUpTheirExtraStretchingOnesFirstButNeverTheirLeast) {
     struct Case {
         const char* what;
         QList<ColumnNeed> columns;
@@ -297,12 +298,12 @@ TEST(ColumnFit, ColumnsGiveUpTheirExtraInProportionButNeverTheirCaption) {
     };
     const Case cases[] = {
         {"room for all", {{50, 100}, {60, 80}}, 400, {100, 80}},
-        {"caption wider than the design", {{120, 100}}, 400, {120}},
+        {"least wider than the design", {{120, 100}}, 400, {120}},
         {"extra given up in proportion", {{50, 150}, {50, 100}}, 200, {117, 83}},
-        {"captions alone too wide: at their least, the grid scrolls",
-         {{150, 200}, {150, 160}},
-         200,
-         {150, 150}},
+        {"least alone too wide: at their least, the grid scrolls", {{150, 200}, {150, 160}}, 200, {150, 150}},
+        {"a stretching column takes the room left", {{50, 100}, {60, 80, true}}, 400, {100, 300}},
+        {"a stretching column gives up its extra first", {{50, 100}, {60, 200, true}}, 250, {100, 150}},
+        {"then the others give up theirs", {{50, 100}, {60, 200, true}}, 150, {90, 60}},
     };
     for (const Case& c : cases) {
         const QList<int> widths = fitColumnWidths(c.columns, c.room);
@@ -312,4 +313,35 @@ TEST(ColumnFit, ColumnsGiveUpTheirExtraInProportionButNeverTheirCaption) {
             EXPECT_LE(std::accumulate(widths.begin(), widths.end(), 0), c.room) << c.what;
         }
     }
+}
+
+// A column is as wide as its widest value, however far down the list it stands, and a narrow grid
+// scrolls sideways rather than cut it; only a stretching column ends a long text in "…".
+TEST_F(Grid, ColumnsAreAsWideAsTheirWidestValueAndANarrowGridScrolls) {
+    conn.exec(QStringLiteral(
+        "INSERT INTO urun_t (KODU, ADI, FIYAT, NOTU) SELECT 'K' || i, 'Ürün ' || i, i % 100, 'kısa' "
+        "FROM generate_series(1, 5000) i"));
+    conn.exec(QStringLiteral("INSERT INTO urun_t (KODU, ADI, FIYAT, NOTU) VALUES ('8690123456789', "
+                             "'Organik Tam Buğdaylı Ekşi Mayalı Köy Ekmeği 750 gr', 9999999.99, 'kısa')"));
+    QList<Column> design = columns();
+    design.last().stretch = true;
+    view.setColumns(design);
+    query.requery();
+    view.resize(500, 480);
+    QApplication::processEvents();
+
+    const QTableView& table = *view.table();
+    const QFontMetrics metrics(table.font());
+    const QString widest[] = {QStringLiteral("8690123456789"),
+                              QStringLiteral("Organik Tam Buğdaylı Ekşi Mayalı Köy Ekmeği 750 gr"),
+                              QStringLiteral("9.999.999,99")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(table.columnWidth(i + 1), metrics.horizontalAdvance(widest[i]) + 7)
+            << widest[i].toStdString();
+    EXPECT_GT(table.horizontalHeader()->length(), table.viewport()->width()) << "the grid scrolls sideways";
+
+    view.resize(2400, 480);
+    QApplication::processEvents();
+    EXPECT_EQ(table.horizontalHeader()->length(), table.viewport()->width())
+        << "the stretching column takes the room left";
 }
