@@ -150,6 +150,7 @@ TRecordField TRecordEditWindow::lockField() const {
 
 TRecordField TRecordEditWindow::codeField(const QString& column, QLineEdit* edit, int typedLength,
                                           int savedLength) {
+    codeColumn_ = column;
     TRecordField field = TRecordField::text(column, edit, typedLength, savedLength);
     field.value = [this, edit, savedLength]() -> db::Value {
         if (!SabitKodu.isEmpty())
@@ -351,14 +352,22 @@ bool TRecordEditWindow::CheckUnique() {
 }
 
 void TRecordEditWindow::CheckInUse() {
-    SabitKodu.clear();
     const QString code = textOf(InUseCode);
-    for (const QString& sql : InUseQueries) {
-        if (dm_.ScalarInt(sql, {code}) != 0) {
-            SabitKodu = code;
-            return;
-        }
-    }
+    SabitKodu = inUse(code) ? code : QString();
+}
+
+bool TRecordEditWindow::inUse(const QString& code) const {
+    return std::any_of(InUseQueries.begin(), InUseQueries.end(),
+                       [this, &code](const QString& sql) { return dm_.ScalarInt(sql, {code}) != 0; });
+}
+
+void TRecordEditWindow::recheckInUse(int id) {
+    if (InUseQueries.isEmpty())
+        return;
+    const QString stored = dm_.ScalarStr(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID FOR UPDATE")
+                                             .arg(sqlName(codeColumn_), design_.table),
+                                         {id});
+    SabitKodu = !stored.isEmpty() && inUse(stored) ? stored : QString();
 }
 
 QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
@@ -463,15 +472,17 @@ void TRecordEditWindow::SaveCommand() {
 std::optional<int> TRecordEditWindow::writeRecord() {
     const bool update = KayitModu == Edit;
     const QList<const TRecordField*> written = writtenFields(update);
-    db::Values values;
-    for (const TRecordField* field : written)
-        values.append(field->value());
     try {
         const bool logging = update && design_.logsChanges &&
                              dm_.GetSetting(QStringLiteral("Adisyon"), QStringLiteral("LogKaydet"),
                                             QStringLiteral("1")) == u"1";
         const std::optional<int> key = records::keyOf(TXTID->text());
         db::Transaction work(dm_.Conn);
+        if (update && key)
+            recheckInUse(*key);
+        db::Values values;
+        for (const TRecordField* field : written)
+            values.append(field->value());
         QString change = logging && key ? ChangeText(*key, values) : QString();
         const QString alsoChanged = update && key ? WriteAlso(*key) : QString();
         if (logging)

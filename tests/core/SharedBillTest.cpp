@@ -5,10 +5,10 @@
 #include "core/OdemeKaydi.h"
 #include "core/SatisVerisi.h"
 #include "platform/db/DbError.h"
+#include "support/LockWait.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QThread>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -29,6 +29,8 @@ protected:
     void SetUp() override {
         PaymentFixture::SetUp();
         dm.UserCode = QStringLiteral("7");
+        for (const char* kodu : {"U8", "U9"})
+            storeProduct(dm.Conn, QString::fromLatin1(kodu));
         other.setConnInfo(TestDatabase::conninfo());
         other.connect();
     }
@@ -45,21 +47,6 @@ protected:
 
     int firstLine(int id) {
         return row(QStringLiteral("SELECT min(ID) FROM A_AdsSatir WHERE FISID = :ID"), {id}).toInt();
-    }
-
-    // Returns once a session of the test database waits for a lock another one holds.
-    void waitForLockWait() {
-        db::Connection watcher;
-        watcher.setConnInfo(TestDatabase::conninfo());
-        for (int i = 0; i < 500; ++i) {
-            if (watcher
-                    .exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
-                                         "AND wait_event_type = 'Lock'"))
-                    ->rowCount() > 0)
-                return;
-            QThread::msleep(10);
-        }
-        FAIL() << "no session waits for a lock";
     }
 
     TSatisVerisi satis{dm};
