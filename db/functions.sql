@@ -250,7 +250,9 @@ LANGUAGE sql AS $$
 $$;
 
 -- A line on the bill (the unit price as the terminal rounded it); TUTAR as the recomputation
--- keeps it.
+-- keeps it. The product must still be stored: its row is held while the line is written, so that
+-- a delete or a code change of the product on another terminal waits for the sale (and then sees
+-- its line) or is waited for (and the sale is refused). A line never refers to a missing product.
 CREATE OR REPLACE FUNCTION bill_add_line(p_fisid integer, p_urunkodu text, p_adet numeric,
                                          p_birimfiyat numeric, p_garsonkodu integer, p_h integer,
                                          p_ptarih date, p_kdvoran numeric)
@@ -262,6 +264,12 @@ DECLARE
     v_line integer := 0;
 BEGIN
     IF v_open THEN
+        PERFORM 1 FROM URUN WHERE KODU = p_urunkodu FOR KEY SHARE;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Ürün bulunamadı: %. Ürün başka bir terminalde silinmiş ya da kodu '
+                            'değiştirilmiş; satır eklenmedi. Ürünlerin güncel halini görmek için '
+                            'grubu yeniden seçin.', p_urunkodu;
+        END IF;
         INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, GARSONKODU, H, SIP, YAZ,
                                 PTARIH, KdvOran, KdvTutari, SiraNo, KDVHaricTutar, IskontaOran,
                                 IskontaTutar)

@@ -406,15 +406,14 @@ void TfUrunKartIsl::CopyCommand() {
     }
     if (KayitModu != Show || TXTID->text().trimmed().isEmpty())
         return;
-    const QString last = data_.LastSira(TXTGRUP->text());
+    const QString sira = data_.NextSira(TXTGRUP->text(), QStringLiteral("0"));
     EnterNewModeKeepingFields();
     TXTKULLANICI->setText(dm_.UserStamp);
     // The copy is a new row: it has not been edited yet.
     txtSonTarihKullanici->clear();
     TXTADI->clear();
     kept_.insert(QStringLiteral("MALIYET"), Money());
-    TXTSIRA->setText(TDM::NextCode(last.isEmpty() ? QStringLiteral("0") : last));
-    TXTKODU->setText(TXTGRUP->text() + TXTSIRA->text());
+    showProposedCode(sira);
     TXTBARKOD->clear();
     TXTADI->setFocus();
 }
@@ -500,8 +499,15 @@ void TfUrunKartIsl::TXTGRUPADIExit() {
 }
 
 void TfUrunKartIsl::proposeCode() {
-    const QString last = data_.LastSira(TXTGRUP->text());
-    TXTSIRA->setText(last.isEmpty() ? QStringLiteral("01") : TDM::NextCode(last));
-    TXTKODU->setText(TXTGRUP->text() + TXTSIRA->text());
+    showProposedCode(data_.NextSira(TXTGRUP->text(), QStringLiteral("00")));
     TXTADI->setFocus();
+}
+
+void TfUrunKartIsl::showProposedCode(const QString& sira) {
+    // Without a free code the user types one; the save refuses a code already stored.
+    if (sira.isEmpty())
+        TDM::Info(QStringLiteral("Bu grubun ürün kodları tükenmiş: önerilecek boş kod kalmadı. Ürün kodunu "
+                                 "ve sırasını elle giriniz."));
+    TXTSIRA->setText(sira);
+    TXTKODU->setText(sira.isEmpty() ? QString() : TXTGRUP->text() + sira);
 }

@@ -96,6 +96,9 @@ private:
     // table has no such name.
     bool lookUpCode(QComboBox* list, QLineEdit* code, TNameList names, const QString& missing);
     void proposeCode();
+    // The proposed SIRA and its code into their boxes; an empty SIRA (none free) empties both and
+    // says why.
+    void showProposedCode(const QString& sira);
     // The print commands' checks: the lock, the right YAZDIR and a stored product shown.
     bool mayPrintShownProduct();
     // The barcode a command proposes into the barcode box, once the product has a code.

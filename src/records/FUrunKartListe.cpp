@@ -36,16 +36,7 @@ TListDesign productListDesign() {
     design.excel = {{TListStep::Row, TListStep::Right}, {Urun, QStringLiteral("RAPOR")}};
     design.deleteQuestion = QStringLiteral("KAYIT SİLME\r\nKayıt Silinecek...! SİLİNSİN Mİ");
     design.guardField = QStringLiteral("KODU");
-    design.guards = {
-        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM URUNHAR WHERE KODU = :URUNKODU"),
-         QStringLiteral("-Ürün Fişi Hareketi Var Hareketlerini Silin /")},
-        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM A_AdsSatir WHERE URUNKODU = :URUNKODU"),
-         QStringLiteral("-Adisyon Satış Var Silinemez / ")},
-        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM RECETE WHERE URUNKODU = :URUNKODU"),
-         QStringLiteral("-Reçetesi Hareketi Var Silinemez / ")},
-        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM UOZELLIK WHERE URUNKODU = :URUNKODU"),
-         QStringLiteral("-Ek Özelliği Var Silinemez / ")},
-    };
+    design.guards = TUrunListesiSorgu::UsageGuards();
     design.reportName = QStringLiteral("Urun Listesi");
     design.layoutFile = QStringLiteral("urunliste.grid");
     return design;
@@ -253,5 +244,6 @@ void TfUrunKartListe::PrepareShowRecord(TRecordEditWindow& editor) {
 }
 
 void TfUrunKartListe::DeleteRecord(const QString& id) {
-    TUrunListesiSorgu::Delete(dm_, id, CurrentText(QStringLiteral("KODU")));
+    if (const QString refusal = TUrunListesiSorgu::Delete(dm_, id); !refusal.isEmpty())
+        TDM::Info(refusal);
 }

@@ -178,6 +178,7 @@ TRecordField TRecordEditWindow::lockField() const {
 
 TRecordField TRecordEditWindow::codeField(const QString& column, QLineEdit* edit, int typedLength,
                                           int savedLength) {
+    codeColumn_ = column;
     TRecordField field = TRecordField::text(column, edit, typedLength, savedLength);
     field.value = [this, edit, savedLength]() -> db::Value {
         if (!SabitKodu.isEmpty())
@@ -379,14 +380,22 @@ bool TRecordEditWindow::CheckUnique() {
 }
 
 void TRecordEditWindow::CheckInUse() {
-    SabitKodu.clear();
     const QString code = textOf(InUseCode);
-    for (const QString& sql : InUseQueries) {
-        if (dm_.ScalarInt(sql, {code}) != 0) {
-            SabitKodu = code;
-            return;
-        }
-    }
+    SabitKodu = inUse(code) ? code : QString();
+}
+
+bool TRecordEditWindow::inUse(const QString& code) const {
+    return std::any_of(InUseQueries.begin(), InUseQueries.end(),
+                       [this, &code](const QString& sql) { return dm_.ScalarInt(sql, {code}) != 0; });
+}
+
+void TRecordEditWindow::recheckInUse(int id) {
+    if (InUseQueries.isEmpty())
+        return;
+    const QString stored = dm_.ScalarStr(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID FOR UPDATE")
+                                             .arg(sqlName(codeColumn_), design_.table),
+                                         {id});
+    SabitKodu = !stored.isEmpty() && inUse(stored) ? stored : QString();
 }
 
 QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
@@ -492,10 +501,14 @@ std::optional<int> TRecordEditWindow::writeRecord() {
     const bool update = KayitModu == Edit;
     const QList<const TRecordField*> written = writtenFields(update);
     try {
+        const auto valuesOf = [&written] {
+            db::Values values;
+            for (const TRecordField* field : written)
+                values.append(field->value());
+            return values;
+        };
         // A value that cannot be stored refuses the save before anything is written.
-        db::Values values;
-        for (const TRecordField* field : written)
-            values.append(field->value());
+        db::Values values = valuesOf();
         const bool logging = update && design_.logsChanges &&
                              dm_.GetSetting(QStringLiteral("Adisyon"), QStringLiteral("LogKaydet"),
                                             QStringLiteral("1")) == u"1";
@@ -507,6 +520,11 @@ std::optional<int> TRecordEditWindow::writeRecord() {
             TDM::Info(*refusal);
             ShowRecord(QString::number(*key));
             return std::nullopt;
+        }
+        if (update && key) {
+            // The code a record in use keeps is decided under the row's lock.
+            recheckInUse(*key);
+            values = valuesOf();
         }
         QString change = logging && key ? ChangeText(*key, values) : QString();
         const QString alsoChanged = update && key ? WriteAlso(*key) : QString();

@@ -182,7 +182,8 @@ protected:
     void setFields(QList<TRecordField> fields) { fields_ = std::move(fields); }
     QList<TRequiredField> RequiredFields;
     QList<TCodeCheck> CodeChecks;
-    // COUNT(*) statements on :KODU, the text of InUseCode.
+    // COUNT(*) statements on :KODU, the text of InUseCode (the control of the code field). A save
+    // asks them again for the stored code, with the row locked.
     QStringList InUseQueries;
     QWidget* InUseCode = nullptr;
     // The control that takes the focus when an edit begins.
@@ -247,8 +248,14 @@ private:
     // when nothing was saved (the user has been told why).
     std::optional<int> writeRecord();
     bool lockForEdit(int id);
+    bool inUse(const QString& code) const;
+    // In the save's unit of work: the row locked, so that a sale or a delete elsewhere waits for the
+    // save or is seen by it, and SabitKodu set again from what refers to the stored code now.
+    void recheckInUse(int id);
 
     QList<TRecordField> fields_;
+    // The column of codeField.
+    QString codeColumn_;
     QToolButton* captionButton_;
     QWidget* recordPanel_;
     QWidget* commandBar_;

@@ -45,16 +45,7 @@ bool TRecordListWindow::CheckNotLocked() {
 }
 
 bool TRecordListWindow::CheckDeleteAllowed() {
-    const QString code = CurrentText(design_.guardField);
-    QString message;
-    for (const TUsageGuard& guard : design_.guards) {
-        db::Query count(dm_.Conn, guard.sql);
-        for (const QString& name : count.paramNames())
-            count.setParam(name, code);
-        count.open();
-        if (!count.isEmpty() && count.value(0).toInt() > 0)
-            message += guard.message;
-    }
+    const QString message = records::usageRefusal(dm_, design_.guards, CurrentText(design_.guardField));
     if (message.isEmpty())
         return true;
     TDM::Info(message);

@@ -42,12 +42,6 @@ struct TListCommand {
     QString refusal = records::NoRightMessage;
 };
 
-// A count of the rows that still refer to the record, with the text it adds to the refusal.
-struct TUsageGuard {
-    QString sql;
-    QString message;
-};
-
 // What a list window does in its own way.
 struct TListDesign {
     QString table;

@@ -14,6 +14,19 @@ std::optional<int> keyOf(const QString& idText) {
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
+QString usageRefusal(TDM& dm, const QList<TUsageGuard>& guards, const QString& code) {
+    QString refusal;
+    for (const TUsageGuard& guard : guards) {
+        db::Query count(dm.Conn, guard.sql);
+        for (const QString& name : count.paramNames())
+            count.setParam(name, code);
+        count.open();
+        if (!count.isEmpty() && count.value(0).toInt() > 0)
+            refusal += guard.message;
+    }
+    return refusal;
+}
+
 bool checkNotLocked(TDM& dm, const QString& table, const QString& idText) {
     const QString id = idText.trimmed();
     if (id.isEmpty() || id == u"0")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -8,6 +9,12 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class TDM;
+
+// A count of the rows that still refer to a record, with the text it adds to the refusal.
+struct TUsageGuard {
+    QString sql;
+    QString message;
+};
 
 // Pieces the record edit windows and the record list windows share.
 namespace records {
@@ -18,6 +25,10 @@ inline const QString LockedMessage =
 // A record that another terminal deleted while it was on this screen.
 inline const QString RecordGoneMessage =
     QStringLiteral("Kayıt bulunamadı. Başka bir kullanıcı tarafından silinmiş olabilir.");
+
+// The texts of the guards that find rows referring to the code (every parameter of a guard gets
+// the code), joined in the guards' order; empty when nothing refers to it.
+QString usageRefusal(TDM& dm, const QList<TUsageGuard>& guards, const QString& code);
 
 // The key of a record shown as text; none for an empty or unreadable text.
 std::optional<int> keyOf(const QString& idText);

@@ -5,6 +5,7 @@
 #include "platform/error/UserError.h"
 #include "platform/report/Barcode.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -76,11 +77,30 @@ QStringList TUrunKartVerisi::PrinterNames() {
 QString TUrunKartVerisi::LastSira(const QString& grup) {
     // Digits alone compare as numbers, so that "10" follows "9"; any other text compares as text.
     return dm_.ScalarStr(
-        QStringLiteral("WITH S AS (SELECT SIRA FROM URUN WHERE GRUP = :GRUP AND SIRA <> '') "
-                       "SELECT SIRA FROM S ORDER BY "
-                       "CASE WHEN (SELECT bool_and(SIRA ~ '^[0-9]+$') FROM S) THEN SIRA::numeric END "
-                       "DESC NULLS LAST, SIRA DESC LIMIT 1"),
+        QStringLiteral(
+            "WITH S AS (SELECT btrim(SIRA) AS SIRA FROM URUN WHERE GRUP = :GRUP AND btrim(SIRA) <> '') "
+            "SELECT SIRA FROM S ORDER BY "
+            "CASE WHEN (SELECT bool_and(SIRA ~ '^[0-9]+$') FROM S) THEN SIRA::numeric END "
+            "DESC NULLS LAST, SIRA DESC LIMIT 1"),
         {grup});
+}
+
+QString TUrunKartVerisi::NextSira(const QString& grup, const QString& none) {
+    const QString last = LastSira(grup);
+    const QString start = last.isEmpty() ? none : last;
+    // Every stored code the proposal could meet, whatever group it belongs to.
+    QSet<QString> stored;
+    db::Query codes(dm_.Conn,
+                    QStringLiteral("SELECT KODU FROM URUN WHERE left(KODU, length(:GRUP)) = :GRUP"));
+    codes.setParam(QStringLiteral("GRUP"), grup);
+    for (codes.open(); !codes.eof(); codes.next())
+        stored.insert(codes.text(QStringLiteral("KODU")));
+    // NextCode runs through every SIRA of the length before it comes back to the start, so each
+    // step either finds a free code or passes a stored one.
+    for (QString sira = TDM::NextCode(start); sira != start; sira = TDM::NextCode(sira))
+        if (!stored.contains(grup + sira))
+            return sira;
+    return {};
 }
 
 QString TUrunKartVerisi::RecomputeCost(int id) {
@@ -129,10 +149,11 @@ QList<TCardTextLine> TUrunKartVerisi::CardText(const QString& kodu) {
 
 TBarcodeProposal TUrunKartVerisi::NextSerialBarcode() {
     // Only complete serial barcodes count: a shorter code that begins with the prefix would
-    // otherwise sort above them and restart the sequence on a number already used.
+    // otherwise sort above them and restart the sequence on a number already used. Barcodes are
+    // read without surrounding blanks, as the save's uniqueness check reads them.
     const QString last =
-        dm_.ScalarStr(QStringLiteral("SELECT BARKOD FROM URUN WHERE BARKOD ~ '^100[0-9]{10}$' "
-                                     "ORDER BY BARKOD DESC LIMIT 1"));
+        dm_.ScalarStr(QStringLiteral("SELECT btrim(BARKOD) AS BARKOD FROM URUN WHERE btrim(BARKOD) ~ "
+                                     "'^100[0-9]{10}$' ORDER BY 1 DESC LIMIT 1"));
     const qint64 number = last.isEmpty() ? 1 : last.mid(3, 9).toLongLong() + 1;
     if (number > LastSerialNumber)
         return {{},
@@ -144,13 +165,16 @@ TBarcodeProposal TUrunKartVerisi::NextSerialBarcode() {
 
 TBarcodeProposal TUrunKartVerisi::ScaleBarcode(const QString& kodu) {
     const QString stored = dm_.ScalarStr(
-        QStringLiteral("SELECT BARKOD FROM URUN WHERE KODU = :KODU AND BARKOD LIKE '2%' LIMIT 1"), {kodu});
+        QStringLiteral(
+            "SELECT btrim(BARKOD) FROM URUN WHERE KODU = :KODU AND btrim(BARKOD) LIKE '2%' LIMIT 1"),
+        {kodu});
     if (!stored.isEmpty())
         return {stored, QStringLiteral("Bu ürün için zaten terazi barkodu mevcut: ") + stored};
-    // Barcodes whose characters 2 to 6 are not digits have no scale number.
-    const int next =
-        dm_.ScalarInt(QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(BARKOD FROM 2 FOR 5) AS "
-                                     "integer)), 100) + 1 FROM URUN WHERE BARKOD ~ '^2[0-9]{5}'"));
+    // Barcodes whose characters 2 to 6 are not digits have no scale number; blanks around a
+    // barcode do not count, as in the save's uniqueness check.
+    const int next = dm_.ScalarInt(QStringLiteral(
+        "SELECT COALESCE(MAX(CAST(SUBSTRING(btrim(BARKOD) FROM 2 FOR 5) AS integer)), 100) + 1 "
+        "FROM URUN WHERE btrim(BARKOD) ~ '^2[0-9]{5}'"));
     if (next > LastScaleNumber)
         return {
             {},

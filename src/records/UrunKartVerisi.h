@@ -49,9 +49,13 @@ public:
     // The production printers of A_Yazicilar, by name.
     QStringList PrinterNames();
 
-    // The greatest SIRA of a group's products (in numeric order when every one is digits, else
-    // in text order); empty when the group has none.
+    // The greatest SIRA of a group's products, blanks trimmed (in numeric order when every one is
+    // digits, else in text order); empty when the group has none.
     QString LastSira(const QString& grup);
+    // The SIRA the group proposes for a new product: the one after the group's greatest SIRA
+    // (after `none` when the group has none), passing over every SIRA whose code, the group code
+    // followed by it, is already stored. Empty when every SIRA of that length is taken.
+    QString NextSira(const QString& grup, const QString& none);
 
     // MALIYET from the recipe of the product with this ID, then the server's cost routine for
     // its code; the code the row is stored under.

@@ -58,9 +58,34 @@ void TUrunListesiSorgu::Search(db::Query& list, const QString& kodu, const QStri
     openList(list, Products + where + orderBy(sortColumn), params);
 }
 
-void TUrunListesiSorgu::Delete(TDM& dm, const QString& id, const QString& kodu) {
+const QList<TUsageGuard>& TUrunListesiSorgu::UsageGuards() {
+    static const QList<TUsageGuard> guards = {
+        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM URUNHAR WHERE KODU = :URUNKODU"),
+         QStringLiteral("-Ürün Fişi Hareketi Var Hareketlerini Silin /")},
+        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM A_AdsSatir WHERE URUNKODU = :URUNKODU"),
+         QStringLiteral("-Adisyon Satış Var Silinemez / ")},
+        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM RECETE WHERE URUNKODU = :URUNKODU"),
+         QStringLiteral("-Reçetesi Hareketi Var Silinemez / ")},
+        {QStringLiteral("SELECT COUNT(*) AS SAYI FROM UOZELLIK WHERE URUNKODU = :URUNKODU"),
+         QStringLiteral("-Ek Özelliği Var Silinemez / ")},
+    };
+    return guards;
+}
+
+QString TUrunListesiSorgu::Delete(TDM& dm, const QString& id) {
+    const std::optional<int> key = records::keyOf(id);
     db::Transaction work(dm.Conn);
+    // The lock waits for a sale of the product that is being written (the sale holds the row);
+    // the guards then see its line. The code is the stored one, whatever the list still shows.
+    const QString kodu =
+        key ? dm.ScalarStr(QStringLiteral("SELECT KODU FROM URUN WHERE ID = :ID FOR UPDATE"), {*key})
+            : QString();
+    if (kodu.isEmpty())
+        return records::RecordGoneMessage;
+    if (const QString refusal = records::usageRefusal(dm, UsageGuards(), kodu); !refusal.isEmpty())
+        return refusal;
     dm.DeleteWithLog(QStringLiteral("RECETE"), QStringLiteral("URUNKODU"), dm.UserStamp, kodu);
     dm.DeleteWithLog(QStringLiteral("URUN"), QStringLiteral("ID"), dm.UserStamp, id);
     work.commit();
+    return {};
 }

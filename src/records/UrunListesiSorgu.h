@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordParts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,12 @@ public:
     // The products whose code and name contain the typed texts, ignoring case (LIKE wildcards
     // keep their meaning); an empty text drops its condition.
     static void Search(db::Query& list, const QString& kodu, const QString& adi, const QString& sortColumn);
-    // The product and its recipe lines, each logged as deleted, in one unit of work.
-    static void Delete(TDM& dm, const QString& id, const QString& kodu);
+    // What refers to a product: stock movements, bill lines, recipe lines and features; each
+    // guard counts on :URUNKODU.
+    static const QList<TUsageGuard>& UsageGuards();
+    // The product and its recipe lines, each logged as deleted, in one unit of work that first
+    // locks the product and asks the usage guards again: a sale or a code change on another
+    // terminal either waits for the delete or is seen by it. Returns why nothing was deleted
+    // (the guards' texts, or the product is gone); empty when it was deleted.
+    static QString Delete(TDM& dm, const QString& id);
 };

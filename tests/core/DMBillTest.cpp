@@ -51,6 +51,7 @@ protected:
     }
 
     void addLine(const char* urunKodu, const char* adet, const char* fiyat, int kdv) {
+        storeProduct(dm.Conn, QString::fromLatin1(urunKodu));
         dm.AddBillLine(QStringLiteral("7"), QStringLiteral("0"), QString::fromLatin1(urunKodu),
                        QStringLiteral("Ad"), money(adet), money(fiyat), Money::fromInt(kdv));
     }

@@ -412,8 +412,7 @@ TEST_F(SalesScreen, ALineReachesOnlyAnOpenBill) {
     } cases[] = {
         {QStringLiteral("000101"), db::Money(), false, QStringLiteral("Adet hatalı")},
         {QStringLiteral("000101"), -ten, false, QString()},
-        {QString(25, u'9'), ten, false,
-         QStringLiteral("Sipariş verilirken hata: Yazılan metin alanına sığmayacak kadar uzun.")},
+        {QString(25, u'9'), ten, false, QStringLiteral("Sipariş verilirken hata: Ürün bulunamadı: 9999")},
         // Told before anything is sent, in Turkish; the server would say "numeric field overflow".
         {QStringLiteral("000101"), huge, false, tooLarge, db::Money::fromInt(20)},
         {QStringLiteral("000101"), ten, false, tooLarge, *db::Money::parse(QStringLiteral("99999999999999"))},
@@ -535,6 +534,24 @@ TEST_F(SalesScreenBesideAnotherTerminal, EveryCommandOnTheBillTellsAChangeElsewh
                 other.exec(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = $1"),
                            {id});
         }
+}
+
+TEST_F(SalesScreen, AProductDeletedElsewhereIsRefusedFromItsStaleButton) {
+    start();
+    form->BtnYeniHizli->click();
+    const int bill = billOnScreen();
+    // Another terminal deletes a product whose button this one still shows.
+    admin.exec(QStringLiteral("DELETE FROM URUN WHERE KODU = '000104'"));
+    script.expectInfo();
+    form->TAdet->setText(QStringLiteral("1"));
+    touch(QStringLiteral("000104"));
+    EXPECT_FALSE(form->SatirEklendi);
+    EXPECT_EQ(script.texts().last(),
+              QStringLiteral("Sipariş verilirken hata: Ürün bulunamadı: 000104. Ürün başka bir terminalde "
+                             "silinmiş ya da kodu değiştirilmiş; satır eklenmedi. Ürünlerin güncel halini "
+                             "görmek için grubu yeniden seçin."));
+    EXPECT_TRUE(linesOf(bill).isEmpty());
+    EXPECT_EQ(script.pending(), 0u);
 }
 
 TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/GridView.h"
 #include "support/FakePriceWindow.h"
+#include "support/LockWait.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +38,8 @@ protected:
     void SetUp() override {
         PaymentFixture::SetUp();
         dm.UserCode = QStringLiteral("7");
+        for (const char* kodu : {"U8", "U9"})
+            storeProduct(dm.Conn, QString::fromLatin1(kodu));
         other.setConnInfo(TestDatabase::conninfo());
         other.connect();
     }
@@ -53,21 +56,6 @@ protected:
 
     int firstLine(int id) {
         return row(QStringLiteral("SELECT min(ID) FROM A_AdsSatir WHERE FISID = :ID"), {id}).toInt();
-    }
-
-    // Returns once a session of the test database waits for a lock another one holds.
-    void waitForLockWait() {
-        db::Connection watcher;
-        watcher.setConnInfo(TestDatabase::conninfo());
-        for (int i = 0; i < 500; ++i) {
-            if (watcher
-                    .exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
-                                         "AND wait_event_type = 'Lock'"))
-                    ->rowCount() > 0)
-                return;
-            QThread::msleep(10);
-        }
-        FAIL() << "no session waits for a lock";
     }
 
     TSatisVerisi satis{dm};

@@ -110,6 +110,8 @@ TEST_F(PriceChange, RefusalsKeepTheWindowOpenAndWriteNothing) {
     };
     for (const auto& c : cases) {
         const int id = newBill({{c.product, c.adet, "7"}});
+        // The product YOK is gone since its line was written.
+        dm.ExecPos(QStringLiteral("DELETE FROM URUN WHERE KODU = 'YOK'"), {});
         auto window = openOn(id, c.product);
         const QString before = line(window->SatirId);
         window->BirimFiyat->setText(QString::fromLatin1(c.typed));

@@ -1,9 +1,13 @@
 #include "RecordsFixture.h"
+#include "TillTerminal.h"
+#include "platform/db/DbError.h"
 #include "platform/error/UserError.h"
+#include "platform/report/Barcode.h"
 #include "platform/report/ReportPreview.h"
 #include "records/FBarkod.h"
 #include "records/FUrunKartIsl.h"
 #include "records/UrunKartVerisi.h"
+#include "support/LockWait.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -13,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <future>
 
 using dialogs::ScriptedDialogs;
 using dialogs::toHtml;
@@ -124,42 +129,69 @@ TEST_F(ProductCard, ANewProductSavedAtOnceCarriesThePresets) {
 TEST_F(ProductCard, TheGroupProposesTheCodeAfterItsGreatestSira) {
     const struct Case {
         const char* name;
-        QStringList stored;
-        const char* proposed;
+        QStringList sira;     // of the group's products X1, X2, …
+        QStringList codes;    // further stored codes, in another group
+        const char* proposed; // empty: no code is free
     } cases[] = {
-        {"digits compare as numbers", {"9", "10", "02"}, "0111"},
-        {"leading zeros stay", {"08", "09"}, "0110"},
-        {"any other text compares as text", {"9", "10", "A1"}, "01A2"},
-        {"empty SIRA values are left out", {"", "05"}, "0106"},
+        {"digits compare as numbers", {"9", "10", "02"}, {}, "0111"},
+        {"leading zeros stay", {"08", "09"}, {}, "0110"},
+        {"any other text compares as text", {"9", "10", "A1"}, {}, "01A2"},
+        {"empty SIRA values are left out", {"", "05"}, {}, "0106"},
+        {"blanks around a SIRA are left out", {" 11", "9"}, {}, "0112"},
+        {"stored codes are passed over", {"05"}, {"0106", "0107"}, "0108"},
+        {"99 rolls over past the stored codes", {"98", "99"}, {"0100", "0101"}, "0102"},
+        {"every code of the length is stored",
+         {"9"},
+         {"010", "011", "012", "013", "014", "015", "016", "017", "018", "019"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         admin.exec(QStringLiteral("DELETE FROM URUN"));
         int n = 0;
-        for (const QString& sira : c.stored)
+        for (const QString& sira : c.sira)
             addProduct(QStringLiteral("X%1").arg(++n), QStringLiteral("Ürün"), QStringLiteral("01"), sira);
+        for (const QString& kodu : c.codes)
+            addProduct(kodu, QStringLiteral("Ürün"), QStringLiteral("02"), QString());
         TfUrunKartIsl card(dm);
         card.Open(TRecordEditWindow::New);
         card.TXTKODU->setText(QStringLiteral("ELLE"));
+        ScriptedDialogs script;
+        if (!*c.proposed)
+            script.expectInfo();
         choose(card.TXTGRUPADI, QStringLiteral("Sıcak İçecekler"));
         EXPECT_EQ(card.TXTKODU->text(), QLatin1String(c.proposed))
             << "the group's proposal replaces a typed code";
         EXPECT_EQ(card.TXTGRUP->text(), QStringLiteral("01"));
+        EXPECT_EQ(script.texts(),
+                  *c.proposed
+                      ? QStringList()
+                      : QStringList(QStringLiteral("Bu grubun ürün kodları tükenmiş: önerilecek boş kod "
+                                                   "kalmadı. Ürün kodunu ve sırasını elle giriniz.")));
     }
 }
 
 TEST_F(ProductCard, AnEditedProductInUseKeepsItsCodeAndGetsItsCostAgain) {
+    const QString line = QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET) VALUES (1, 'P1', 1)");
     const struct Case {
         const char* name;
-        const char* reference; // a row that refers to the code P1
+        QString reference;   // a row that refers to the code P1
+        QString whileEdited; // what another terminal does while the card edits
         const char* kept;
     } cases[] = {
-        {"bill lines", "INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET) VALUES (1, 'P1', 1)", "P1"},
-        {"movements only", "INSERT INTO URUNHAR (KODU, ADET) VALUES ('P1', 5)", "P1"},
-        {"a recipe only", "INSERT INTO RECETE (URUNKODU, SONBMALIYET) VALUES ('P1', 4.25), ('P1', 1.5)",
+        {"bill lines", line, {}, "P1"},
+        {"movements only", QStringLiteral("INSERT INTO URUNHAR (KODU, ADET) VALUES ('P1', 5)"), {}, "P1"},
+        {"a recipe only",
+         QStringLiteral("INSERT INTO RECETE (URUNKODU, SONBMALIYET) VALUES ('P1', 4.25), ('P1', 1.5)"),
+         {},
          "P1"},
-        {"features only", "INSERT INTO UOZELLIK (URUNKODU, ACIKLAMA) VALUES ('P1', 'Şekersiz')", "P1"},
-        {"nothing refers to it", "SELECT 1", "P9"},
+        {"features only",
+         QStringLiteral("INSERT INTO UOZELLIK (URUNKODU, ACIKLAMA) VALUES ('P1', 'Şekersiz')"),
+         {},
+         "P1"},
+        {"nothing refers to it", {}, {}, "P9"},
+        {"a bill line added while editing", {}, line, "P1"},
+        {"the only bill line deleted while editing", line, QStringLiteral("DELETE FROM A_AdsSatir"), "P9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,15 +199,55 @@ TEST_F(ProductCard, AnEditedProductInUseKeepsItsCodeAndGetsItsCostAgain) {
                                         "DELETE FROM UOZELLIK; DELETE FROM URUN;"));
         const int id = addProduct(QStringLiteral("P1"), QStringLiteral("Çay"));
         admin.exec(QStringLiteral("UPDATE URUN SET MALIYET = 99"));
-        admin.exec(QString::fromUtf8(c.reference));
+        if (!c.reference.isEmpty())
+            admin.exec(c.reference);
         const auto card = shown(id, TRecordEditWindow::Edit);
         ASSERT_EQ(card->KayitModu, TRecordEditWindow::Edit);
+        if (!c.whileEdited.isEmpty())
+            admin.exec(c.whileEdited);
         card->TXTKODU->setText(QStringLiteral("P9"));
         card->SaveCommand();
         const QString cost =
             c.name == std::string_view("a recipe only") ? QStringLiteral("5.75") : QStringLiteral("0");
         EXPECT_EQ(row(QStringLiteral("SELECT KODU, MALIYET FROM URUN")), QLatin1String(c.kept) + u'|' + cost);
         EXPECT_EQ(card->TXTKODU->text(), QLatin1String(c.kept)) << "the stored product is shown again";
+    }
+}
+
+TEST_F(ProductCard, ACodeChangeAndASaleOfTheProductWaitForEachOther) {
+    TillTerminal till;
+    const auto editP1 = [this] {
+        admin.execScript(QStringLiteral("DELETE FROM A_AdsSatir; DELETE FROM URUN;"));
+        auto card = shown(addProduct(QStringLiteral("P1"), QStringLiteral("Çay")), TRecordEditWindow::Edit);
+        card->TXTKODU->setText(QStringLiteral("P9"));
+        return card;
+    };
+    const QString stored = QStringLiteral(
+        "SELECT (SELECT KODU FROM URUN) || '|' || (SELECT COUNT(*) FROM A_AdsSatir WHERE URUNKODU = 'P1')");
+    {
+        SCOPED_TRACE("the card saves first: the sale under the old code is refused");
+        const auto card = editP1();
+        dm.Conn.begin();
+        card->SaveCommand();
+        auto sale = std::async(std::launch::async, [&till] { return till.sell(QStringLiteral("P1")); });
+        waitForLockWait();
+        dm.Conn.commit();
+        EXPECT_THROW(sale.get(), db::DbError);
+        EXPECT_EQ(row(stored), QStringLiteral("P9|0"));
+    }
+    {
+        SCOPED_TRACE("the till sells first: the code its line refers to stays");
+        const auto card = editP1();
+        till.dm.Conn.begin();
+        ASSERT_TRUE(till.sell(QStringLiteral("P1")).Acik);
+        auto committed = std::async(std::launch::async, [&till] {
+            waitForLockWait();
+            till.dm.Conn.commit();
+        });
+        card->SaveCommand();
+        committed.get();
+        EXPECT_EQ(row(stored), QStringLiteral("P1|1"));
+        EXPECT_EQ(card->TXTKODU->text(), QStringLiteral("P1"));
     }
 }
 
@@ -373,6 +445,8 @@ TEST_F(ProductCard, SerialBarcodesFollowTheGreatestCompleteOne) {
         {"after the first", {"1000000000016"}, "1000000000023"},
         {"a short code with the prefix is left out", {"1000000000016", "1009", "100A"}, "1000000000023"},
         {"other barcodes are left out", {"8690000000012", "2123456789012"}, "1000000000016"},
+        // As the save's uniqueness check reads it, so that it is not proposed again.
+        {"a stored one with blanks around it", {" 1000000000016 "}, "1000000000023"},
         {"the last number", {"1009999999998"}, ""},
     };
     for (const Case& c : cases) {
@@ -407,6 +481,11 @@ TEST_F(ProductCard, ScaleBarcodesTakeTheNextNumberOrTheStoredOne) {
          created + QStringLiteral("212346")},
         {"an odd barcode is left out",
          {"200200", "2ABCDEF", "2"},
+         "0101",
+         "200201",
+         created + QStringLiteral("200201")},
+        {"a stored one with blanks around it",
+         {" 200200 "},
          "0101",
          "200201",
          created + QStringLiteral("200201")},
@@ -515,6 +594,70 @@ TEST_F(Labels, ThreeLabelsPrintTheStoredProductThreeTimes) {
         dialog.reject();
     });
     labels.BtnOnIzleme->click();
+}
+
+TEST_F(Labels, EveryBarcodeIsDrawnInASymbologyThatCarriesIt) {
+    // The card gives a product its scale code and stores it.
+    const int scaleProduct = addProduct(QStringLiteral("0102"), QStringLiteral("Kaşar"), QStringLiteral("01"),
+                                        QStringLiteral("02"));
+    {
+        const auto card = shown(scaleProduct, TRecordEditWindow::Edit);
+        ScriptedDialogs script;
+        script.expectInfo();
+        card->BtnAgirlikBarkodUret->click();
+        card->SaveCommand();
+    }
+    const QString scaleCode = row(QStringLiteral("SELECT BARKOD FROM URUN WHERE ID = $1"), {scaleProduct});
+    ASSERT_EQ(scaleCode, QStringLiteral("200101"));
+
+    using report::BarcodeKind;
+    const struct Case {
+        const char* name;
+        int product;
+        QString barkod; // Null: no barcode
+        std::optional<BarcodeKind> drawnAs;
+    } cases[] = {
+        {"an EAN-13", id, QStringLiteral("8690000000012"), BarcodeKind::Ean13},
+        {"the card's scale code", scaleProduct, scaleCode, BarcodeKind::Code128},
+        {"a text code", id, QStringLiteral("URN-42/b"), BarcodeKind::Code128},
+        {"13 digits with a wrong check digit", id, QStringLiteral("8690000000013"), BarcodeKind::Code128},
+        {"no barcode", id, QString(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        admin.exec(QStringLiteral("UPDATE URUN SET BARKOD = $1 WHERE ID = $2"),
+                   {c.barkod.isNull() ? db::Value() : db::Value(c.barkod), c.product});
+        TFBarkod labels(dm);
+        labels.TXTID->setText(QString::number(c.product));
+        labels.TXTBasilacakAdet->setText(QStringLiteral("1"));
+        ScriptedDialogs script; // nothing but the preview
+        script.expectModal([&c](QDialog& dialog) {
+            const report::PreparedReport& prepared = dynamic_cast<report::ReportPreview&>(dialog).report();
+            ASSERT_EQ(prepared.pageCount(), 1);
+            const report::Page& page = prepared.pages[0];
+            EXPECT_EQ(page.texts().size(), 4) << "name, code, price and VAT print in every case";
+            QList<const report::DrawItem*> symbols;
+            for (const report::DrawItem& item : page.items)
+                if (item.object.kind == report::ObjectKind::Barcode)
+                    symbols.append(&item);
+            if (!c.drawnAs) {
+                EXPECT_TRUE(symbols.isEmpty());
+            } else if (symbols.size() == 1) {
+                // The bars are exactly what zint draws for the data in the expected symbology,
+                // and the text under them reads the data back.
+                EXPECT_EQ(symbols[0]->barcode, report::encodeBarcode(*c.drawnAs, c.barkod, true));
+                QString readable;
+                for (const report::BarcodeShape::Label& label : symbols[0]->barcode.labels)
+                    readable += label.text;
+                EXPECT_EQ(readable.remove(u' '), c.barkod);
+            } else {
+                ADD_FAILURE() << symbols.size() << " barcodes on the label";
+            }
+            dialog.reject();
+        });
+        labels.BtnOnIzleme->click();
+        EXPECT_EQ(script.shown().size(), 1u) << "no message";
+    }
 }
 
 TEST_F(Labels, ADeletedProductOrAMissingLayoutPrintsNothing) {

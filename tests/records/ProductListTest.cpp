@@ -1,4 +1,7 @@
 #include "ProductsFixture.h"
+#include "TillTerminal.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ErrorText.h"
 #include "platform/grid/Filter.h"
 #include "platform/grid/GridView.h"
 #include "records/FUrunDetay.h"
@@ -7,6 +10,7 @@
 #include "records/FUrunKartListe.h"
 #include "records/UrunListesiSorgu.h"
 #include "support/ErrorLog.h"
+#include "support/LockWait.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <future>
 
 using dialogs::ScriptedDialogs;
 using dialogs::toHtml;
@@ -161,20 +166,23 @@ TEST_F(ProductList, AProductNothingRefersToIsDeletedWithOneLogRow) {
     EXPECT_TRUE(logRows()[0].contains(QStringLiteral("kodu : 0101"), Qt::CaseInsensitive));
 }
 
-TEST_F(ProductList, TheRecipeLinesTheProductAndTheirLogRowsGoTogether) {
-    admin.execScript(QStringLiteral("INSERT INTO RECETE (URUNKODU, SONBMALIYET) VALUES ('0101', 2);"
-                                    "ALTER TABLE LOG ADD CONSTRAINT t_log_reddet CHECK (TABLO <> 'URUN');"));
+TEST_F(ProductList, TheDeleteAsksTheGuardsAgainAndIsOneUnitOfWork) {
     const QString id = row(QStringLiteral("SELECT ID FROM URUN WHERE KODU = '0101'"));
-    EXPECT_ANY_THROW(TUrunListesiSorgu::Delete(dm, id, QStringLiteral("0101")));
+    // A reference made after the list's own check is still seen.
+    admin.exec(QStringLiteral("INSERT INTO RECETE (URUNKODU, SONBMALIYET) VALUES ('0101', 2)"));
+    EXPECT_EQ(TUrunListesiSorgu::Delete(dm, id), QStringLiteral("-Reçetesi Hareketi Var Silinemez / "));
+    admin.execScript(QStringLiteral(
+        "DELETE FROM RECETE; ALTER TABLE LOG ADD CONSTRAINT t_log_reddet CHECK (TABLO <> 'URUN');"));
+    EXPECT_ANY_THROW(TUrunListesiSorgu::Delete(dm, id));
     admin.exec(QStringLiteral("ALTER TABLE LOG DROP CONSTRAINT t_log_reddet"));
-    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM RECETE")), QStringLiteral("1"));
+    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM URUN WHERE KODU = '0101'")), QStringLiteral("1"));
     EXPECT_TRUE(logRows().isEmpty());
 
-    TUrunListesiSorgu::Delete(dm, id, QStringLiteral("0101"));
-    EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM RECETE WHERE URUNKODU = '0101'")),
-              QStringLiteral("0"));
+    EXPECT_EQ(TUrunListesiSorgu::Delete(dm, id), QString());
     EXPECT_EQ(row(QStringLiteral("SELECT string_agg(TABLO, ',' ORDER BY LOGID) FROM LOG")),
-              QStringLiteral("RECETE,URUN"));
+              QStringLiteral("URUN"));
+    EXPECT_EQ(TUrunListesiSorgu::Delete(dm, id), records::RecordGoneMessage) << "deleted meanwhile";
+    EXPECT_FALSE(dm.Conn.inTransaction());
 }
 
 TEST_F(ProductList, AFailedDeleteIsToldInTurkishAndTheServersTextIsLogged) {
@@ -301,4 +309,78 @@ TEST_F(ProductList, F2OpensAnEmptyCard) {
     script.expectConfirm(true); // leaving the new product unsaved
     QTest::keyClick(list->txtAdi, Qt::Key_F2);
     EXPECT_EQ(script.shown().size(), 2u);
+}
+
+// The product list and a till selling the same product: whichever comes first, a bill line never
+// refers to a deleted product.
+class ProductInUse : public ProductList {
+protected:
+    void SetUp() override {
+        ProductList::SetUp();
+        grant(QStringLiteral("Urun"), {QStringLiteral("SIL")});
+        id = row(QStringLiteral("SELECT ID FROM URUN WHERE KODU = '0101'"));
+        till.emplace();
+    }
+
+    QString stored() {
+        return row(QStringLiteral("SELECT (SELECT COUNT(*) FROM URUN WHERE KODU = '0101') || '|' || "
+                                  "(SELECT COUNT(*) FROM A_AdsSatir WHERE URUNKODU = '0101')"));
+    }
+
+    std::optional<TillTerminal> till;
+    QString id;
+};
+
+TEST_F(ProductInUse, ASaleAfterTheDeleteIsRefusedInTurkish) {
+    dm.Conn.begin(); // the delete is written, not yet committed, when the till sells
+    ASSERT_EQ(TUrunListesiSorgu::Delete(dm, id), QString());
+    auto sale = std::async(std::launch::async, [this] { return till->sell(QStringLiteral("0101")); });
+    waitForLockWait();
+    dm.Conn.commit();
+    try {
+        sale.get();
+        ADD_FAILURE() << "the deleted product was sold";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(db::userMessage(error),
+                  QStringLiteral("Ürün bulunamadı: 0101. Ürün başka bir terminalde silinmiş ya da kodu "
+                                 "değiştirilmiş; satır eklenmedi. Ürünlerin güncel halini görmek için grubu "
+                                 "yeniden seçin."));
+    }
+    EXPECT_EQ(stored(), QStringLiteral("0|0"));
+    EXPECT_FALSE(till->dm.Conn.inTransaction());
+}
+
+TEST_F(ProductInUse, ADeleteAfterTheSaleIsRefusedAsInUse) {
+    const auto list = openList();
+    ASSERT_TRUE(list->QUrunList.locate(QStringLiteral("KODU"), QStringLiteral("0101")));
+    const struct {
+        const char* name;
+        bool stillWriting; // the sale's unit of work is open when the delete comes
+    } cases[] = {{"sold while the question was on screen", false}, {"being sold", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        admin.exec(QStringLiteral("DELETE FROM A_AdsSatir"));
+        std::future<void> committed;
+        ScriptedDialogs script;
+        script
+            .expectConfirm(true,
+                           [&] {
+                               if (c.stillWriting)
+                                   till->dm.Conn.begin();
+                               ASSERT_TRUE(till->sell(QStringLiteral("0101")).Acik);
+                               if (c.stillWriting)
+                                   committed = std::async(std::launch::async, [this] {
+                                       waitForLockWait();
+                                       till->dm.Conn.commit();
+                                   });
+                           })
+            .expectInfo();
+        list->DeleteCommand();
+        if (committed.valid())
+            committed.get();
+        EXPECT_EQ(script.texts().value(1), toHtml(QStringLiteral("-Adisyon Satış Var Silinemez / ")));
+        EXPECT_EQ(stored(), QStringLiteral("1|1"));
+        EXPECT_EQ(list->CurrentText(QStringLiteral("KODU")), QStringLiteral("0101"));
+    }
+    EXPECT_TRUE(logRows().isEmpty());
 }

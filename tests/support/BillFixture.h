@@ -47,9 +47,11 @@ protected:
     // An open quick bill with lines of (product code, quantity, unit price), its totals computed.
     int newBill(std::initializer_list<std::tuple<const char*, const char*, const char*>> lines) {
         dm.NewQuickSale(QStringLiteral("7"));
-        for (const auto& [kodu, adet, fiyat] : lines)
+        for (const auto& [kodu, adet, fiyat] : lines) {
+            storeProduct(dm.Conn, QString::fromLatin1(kodu));
             dm.AddBillLine(QStringLiteral("7"), QStringLiteral("0"), QString::fromLatin1(kodu), QString(),
                            money(adet), money(fiyat), db::Money::fromInt(10));
+        }
         dm.RecalcBill();
         return screen.Bilgiler.AdisyonId;
     }

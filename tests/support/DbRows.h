@@ -16,3 +16,12 @@ inline QStringList firstRowTexts(db::Connection& conn, const QString& sql, const
             texts << query.value(c).toString();
     return texts;
 }
+
+// A product with this code, named after it, unless one is stored: a sale takes stored products only.
+inline void storeProduct(db::Connection& conn, const QString& kodu) {
+    db::Query insert(
+        conn,
+        QStringLiteral("INSERT INTO URUN (KODU, ADI) VALUES (:KODU, :ADI) ON CONFLICT (KODU) DO NOTHING"));
+    insert.setParams({kodu, kodu});
+    insert.execute();
+}

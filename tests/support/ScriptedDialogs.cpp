@@ -67,6 +67,9 @@ ScriptedDialogs& ScriptedDialogs::expectAsk3(int answer) {
 ScriptedDialogs& ScriptedDialogs::expectConfirm(bool yes) {
     return expectAsk3(yes ? First : Second);
 }
+ScriptedDialogs& ScriptedDialogs::expectConfirm(bool yes, std::function<void()> whileShown) {
+    return expect({.kind = Shown::Ask3, .answer = yes ? First : Second, .whileShown = std::move(whileShown)});
+}
 ScriptedDialogs& ScriptedDialogs::expectChoose2(int answer) {
     return expect({Shown::Choose2, answer});
 }
@@ -130,10 +133,13 @@ int ScriptedDialogs::ask3(const QString& message, const QString& button1, const 
     QStringList buttons{button1, button2};
     if (button3Enabled)
         buttons << QStringLiteral("Vazgec");
-    const int given = answer({Shown::Ask3, message, message, buttons}).answer;
+    const Expected expected = answer({Shown::Ask3, message, message, buttons});
     // The close box answers like the second button.
-    checkAnswer(given, button3Enabled ? QList<int>{First, Second, Cancel} : QList<int>{First, Second});
-    return given;
+    checkAnswer(expected.answer,
+                button3Enabled ? QList<int>{First, Second, Cancel} : QList<int>{First, Second});
+    if (expected.whileShown)
+        expected.whileShown();
+    return expected.answer;
 }
 
 int ScriptedDialogs::choose2(const QString& title, const QString& choice1, const QString& choice2,

@@ -49,6 +49,8 @@ public:
     ScriptedDialogs& expectMessage();
     ScriptedDialogs& expectAsk3(int answer);
     ScriptedDialogs& expectConfirm(bool yes);
+    // whileShown runs while the question is on screen.
+    ScriptedDialogs& expectConfirm(bool yes, std::function<void()> whileShown);
     ScriptedDialogs& expectChoose2(int answer);
     ScriptedDialogs& expectTimedMessage(int answer);
     // An empty name answers "Kapat".

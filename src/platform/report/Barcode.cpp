@@ -34,7 +34,16 @@ struct SymbolDeleter {
     void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
 };
 
+bool isEan13(const QString& data) {
+    return data.size() == 13 && allDigits(data) && data[12].digitValue() == ean13CheckDigit(data.left(12));
+}
+
 } // namespace
+
+BarcodeKind autoBarcodeKind(const QString& data) {
+    // Twelve digits stay Code 128 too: EAN-13 would add a check digit the stored code lacks.
+    return isEan13(data) ? BarcodeKind::Ean13 : BarcodeKind::Code128;
+}
 
 int ean13CheckDigit(const QString& twelveDigits) {
     int sum = 0;
@@ -44,6 +53,8 @@ int ean13CheckDigit(const QString& twelveDigits) {
 }
 
 BarcodeShape encodeBarcode(BarcodeKind kind, const QString& data, bool withText) {
+    if (kind == BarcodeKind::Auto)
+        kind = autoBarcodeKind(data);
     QByteArray input;
     if (kind == BarcodeKind::Ean13) {
         input = ean13Input(data);

@@ -25,9 +25,12 @@ struct BarcodeShape {
 };
 
 // Draws data as a barcode of the given kind. EAN-13 takes 12 digits, or 13 whose last digit is
-// the right check digit; Code 128 takes printable Latin-1 text. Throws ReportError for data the
-// kind cannot carry.
+// the right check digit; Code 128 takes printable Latin-1 text; Auto draws a valid EAN-13 as
+// EAN-13 and anything else as Code 128. Throws ReportError for data the kind cannot carry.
 BarcodeShape encodeBarcode(BarcodeKind kind, const QString& data, bool withText);
+
+// The symbology Auto draws this data in.
+BarcodeKind autoBarcodeKind(const QString& data);
 
 // The EAN-13 check digit of 12 digits.
 int ean13CheckDigit(const QString& twelveDigits);

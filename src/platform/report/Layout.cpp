@@ -131,11 +131,27 @@ QString paperName(Paper paper) {
 }
 
 QString barcodeKindName(BarcodeKind kind) {
-    return kind == BarcodeKind::Ean13 ? QStringLiteral("ean13") : QStringLiteral("code128");
+    switch (kind) {
+    case BarcodeKind::Ean13:
+        return QStringLiteral("ean13");
+    case BarcodeKind::Code128:
+        return QStringLiteral("code128");
+    case BarcodeKind::Auto:
+        return QStringLiteral("auto");
+    }
+    return {};
 }
 
 QString barcodeKindTitle(BarcodeKind kind) {
-    return kind == BarcodeKind::Ean13 ? QStringLiteral("EAN-13") : QStringLiteral("Code 128");
+    switch (kind) {
+    case BarcodeKind::Ean13:
+        return QStringLiteral("EAN-13");
+    case BarcodeKind::Code128:
+        return QStringLiteral("Code 128");
+    case BarcodeKind::Auto:
+        return QStringLiteral("EAN-13 ya da Code 128");
+    }
+    return {};
 }
 
 } // namespace report

@@ -12,7 +12,9 @@ namespace report {
 inline constexpr double TextPadding = 0.5;
 
 enum class ObjectKind { Text, Line, Box, Image, Barcode };
-enum class BarcodeKind { Ean13, Code128 };
+// Auto: a valid EAN-13 (13 digits ending in their check digit) as EAN-13, any other data as
+// Code 128, so that a label scans back to exactly the stored code.
+enum class BarcodeKind { Ean13, Code128, Auto };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
@@ -138,6 +140,7 @@ inline constexpr ObjectKind AllObjectKinds[] = {ObjectKind::Text, ObjectKind::Li
                                                 ObjectKind::Image, ObjectKind::Barcode};
 inline constexpr Paper AllPapers[] = {Paper::A4,     Paper::A5,     Paper::A6,
                                       Paper::Letter, Paper::Custom, Paper::Roll};
-inline constexpr BarcodeKind AllBarcodeKinds[] = {BarcodeKind::Ean13, BarcodeKind::Code128};
+inline constexpr BarcodeKind AllBarcodeKinds[] = {BarcodeKind::Ean13, BarcodeKind::Code128,
+                                                  BarcodeKind::Auto};
 
 } // namespace report

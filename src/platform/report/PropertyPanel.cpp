@@ -250,7 +250,7 @@ void PropertyPanel::showObject(const ReportObject& o) {
     for (int i = 0; i < 4; ++i)
         frame_[i]->setChecked(o.frame & sides[i]);
     lineWidth_->setValue(o.lineWidth);
-    barcodeKind_->setCurrentIndex(o.barcode == BarcodeKind::Ean13 ? 0 : 1);
+    barcodeKind_->setCurrentIndex(int(o.barcode));
     barcodeText_->setChecked(o.barcodeText);
     const double geometry[] = {o.rect.x(), o.rect.y(), o.rect.width(), o.rect.height()};
     for (int i = 0; i < 4; ++i)

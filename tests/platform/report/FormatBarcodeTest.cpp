@@ -83,3 +83,26 @@ TEST(Barcode, Code128TakesPrintableLatinTextOnly) {
     EXPECT_THROW(encodeBarcode(BarcodeKind::Code128, QStringLiteral("ŞEKER"), true), ReportError);
     EXPECT_THROW(encodeBarcode(BarcodeKind::Code128, QStringLiteral("A\tB"), true), ReportError);
 }
+
+TEST(Barcode, AutoDrawsAValidEan13AsEan13AndAnythingElseAsCode128) {
+    const struct {
+        const char* data;
+        BarcodeKind drawnAs;
+    } cases[] = {
+        {"4006381333931", BarcodeKind::Ean13},
+        {"4006381333932", BarcodeKind::Code128}, // a wrong check digit
+        {"400638133393", BarcodeKind::Code128},  // EAN-13 would add a digit the data lacks
+        {"200101", BarcodeKind::Code128},        // a scale code
+        {"URN-0042", BarcodeKind::Code128},
+    };
+    for (const auto& c : cases) {
+        const QString data = QString::fromLatin1(c.data);
+        EXPECT_EQ(autoBarcodeKind(data), c.drawnAs) << c.data;
+        EXPECT_EQ(encodeBarcode(BarcodeKind::Auto, data, true), encodeBarcode(c.drawnAs, data, true))
+            << c.data;
+    }
+    EXPECT_NE(encodeBarcode(BarcodeKind::Code128, QStringLiteral("4006381333931"), true),
+              encodeBarcode(BarcodeKind::Ean13, QStringLiteral("4006381333931"), true));
+    EXPECT_THROW(encodeBarcode(BarcodeKind::Auto, QStringLiteral("ŞEKER"), true), ReportError)
+        << "Code 128 carries no Turkish letters";
+}
