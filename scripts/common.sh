@@ -147,10 +147,11 @@ start_server() {
     ensure_roles
 }
 
+# The server's notices ("… does not exist, skipping") are left out; warnings and errors show.
 psql_db() {
     local db=$1
     shift
-    psql -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"
+    PGOPTIONS="${PGOPTIONS:-} -c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -d "$db" "$@"
 }
 
 # Every table's row count of a database, one "schema.table count" line each, in name order.
