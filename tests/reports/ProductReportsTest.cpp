@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -296,7 +297,10 @@ TEST_F(ProductReports, WindowListsChoicesShiftAndWritesThePane) {
     window.BtnGunlukOdemeRapor->click();
     EXPECT_EQ(RichLines(window.RE).first(), QStringLiteral("TARİH ARALIĞI: 15.03.2025 - 15.03.2025"));
     dialogs::ScriptedDialogs script;
-    script.expectPrinter(QString());
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        script.expectInfo(); // "Tanımlı yazıcı bulunamadı."
+    else
+        script.expectPrinter(QString());
     window.btnYazdir->click();
     EXPECT_EQ(script.pending(), 0u);
 }
