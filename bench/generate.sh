@@ -13,8 +13,9 @@ SECONDS=0
 psql_db postgres -c "DROP DATABASE IF EXISTS \"$BENCH_DB\" WITH (FORCE)"
 create_database "$BENCH_DB" schema.sql functions.sql
 psql_db "$BENCH_DB" -1 -v seed="$SEED" -v days="$DAYS" -f "$TEZGO_ROOT/bench/generate.sql" >/dev/null
-# Statistics and the visibility map, as on a database that autovacuum has caught up with.
-psql_db "$BENCH_DB" -c "VACUUM (ANALYZE)"
+# Statistics and the visibility map, as on a database that autovacuum has caught up with; by the
+# superuser, since the shared catalogs are not the owner's to vacuum.
+psql -X -q -v ON_ERROR_STOP=1 -U "$TEZGO_SUPERUSER" -d "$BENCH_DB" -c "VACUUM (ANALYZE)"
 psql_db "$BENCH_DB" -At -F ' ' -c "SELECT 'fişler:', (SELECT count(*) FROM A_Adisyon),
     'satırlar:', (SELECT count(*) FROM A_AdsSatir), 'ürünler:', (SELECT count(*) FROM URUN),
     'müşteri hareketleri:', (SELECT count(*) FROM A_MusIslem),

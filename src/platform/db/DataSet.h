@@ -46,6 +46,9 @@ public:
     // The UTF-8 bytes of a text field as held, without making a QString: for going over many rows
     // (a filter, a sort). Nothing for Null or a field that does not hold plain texts.
     std::optional<QByteArrayView> rawText(int row, int column) const { return rows_.text(row, column); }
+    std::optional<int64_t> rawWholeNumber(int row, int column) const {
+        return rows_.wholeNumber(row, column);
+    }
     // The kind of value a column holds: from its server type, else from its first value that is
     // not Null (Text for a column of Nulls without a type).
     Value::Kind columnKind(int column) const;

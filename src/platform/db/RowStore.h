@@ -30,6 +30,13 @@ public:
     // The UTF-8 bytes of a text value as stored, without making a QString; nothing for Null or
     // for a column that does not keep texts compactly. Valid until the column changes.
     std::optional<QByteArrayView> text(int row) const;
+    // A whole number or an amount (in units of 1/10000) as stored, without making a Value;
+    // nothing for Null or for a column that keeps neither compactly.
+    std::optional<int64_t> wholeNumber(int row) const {
+        if (plain_ || (kind_ != Value::Kind::Int && kind_ != Value::Kind::Money) || nulls_[row])
+            return std::nullopt;
+        return numbers_[row];
+    }
 
     void reserve(int rows);
     void append(const Value& value);
@@ -119,6 +126,9 @@ public:
     int columnCount() const { return int(columns_.size()); }
     Value value(int row, int column) const { return columns_[column].value(row); }
     std::optional<QByteArrayView> text(int row, int column) const { return columns_[column].text(row); }
+    std::optional<int64_t> wholeNumber(int row, int column) const {
+        return columns_[column].wholeNumber(row);
+    }
     Row row(int row) const;
 
     // A row has a value for every column; missing ones are Null.

@@ -46,10 +46,17 @@ QList<int> extremeNumbers(const db::DataSet& rows, int field) {
     int smallest = -1, largest = -1;
     double low = 0, high = 0;
     for (int raw = 0; raw < rows.rawRowCount(); ++raw) {
-        const db::Value value = rows.rawValue(raw, field);
-        if (!isNumeric(value.kind()))
-            continue;
-        const double number = value.toDouble();
+        // Whole numbers and amounts are compared as stored: a Value for each of a million cells
+        // would cost more than the list's reading.
+        double number = 0;
+        if (const std::optional<int64_t> stored = rows.rawWholeNumber(raw, field)) {
+            number = double(*stored);
+        } else {
+            const db::Value value = rows.rawValue(raw, field);
+            if (!isNumeric(value.kind()))
+                continue;
+            number = value.toDouble();
+        }
         if (smallest < 0 || number < low)
             smallest = raw, low = number;
         if (largest < 0 || number > high)
@@ -93,7 +100,9 @@ QList<int> ValueWidths::candidateRows(int column) const {
     for (int raw = 0; raw < std::min(count, MeasuredRows); ++raw)
         candidates.append(raw);
     const int field = controller_.fieldIndex(model_.columns()[column].field);
-    if (count <= MeasuredRows || field < 0)
+    // While a list is still read in parts, its first rows stand for it; the whole list is
+    // searched once, when its last part has come.
+    if (count <= MeasuredRows || field < 0 || rows->isFetching())
         return candidates;
     const Kind kind = rows->columnKind(field);
     if (kind == Kind::Text)
