@@ -10,18 +10,18 @@ namespace {
 // as the customer has it), and those no customer owns; found through the index on the trimmed code.
 const QString MovementColumns =
     QStringLiteral("SELECT * FROM A_MusIslem WHERE code_trim(KODU) = code_trim(:KODU) "
-                   "AND COALESCE(movement_customer(KODU), :MUSTERI) = :MUSTERI2");
+                   "AND COALESCE(movement_customer(KODU), :KODU) = :KODU");
 const QString DateOrder = QStringLiteral(" ORDER BY TARIH, ID");
 
 } // namespace
 
 TStatement Movements(const QString& kodu) {
-    return {MovementColumns + DateOrder, {kodu, kodu, kodu}};
+    return {MovementColumns + DateOrder, {kodu}};
 }
 
 TStatement MovementsBetween(const QString& kodu, const QDate& first, const QDate& last) {
     return {MovementColumns + QStringLiteral(" AND TARIH >= :BAS_TAR AND TARIH < :BIT_TAR") + DateOrder,
-            {kodu, kodu, kodu, first.startOfDay(), last.addDays(1).startOfDay()}};
+            {kodu, first.startOfDay(), last.addDays(1).startOfDay()}};
 }
 
 TStatement Balances() {

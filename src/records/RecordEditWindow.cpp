@@ -53,14 +53,6 @@ bool hasStoredKey(const QString& idText) {
     return !id.isEmpty() && id != NoKey;
 }
 
-// Whether the amount has at most `digits` digits before the decimal separator.
-bool fitsDigits(db::Money amount, int digits) {
-    int64_t bound = db::Money::Scale;
-    for (int i = 0; i < digits; ++i)
-        bound *= 10;
-    return amount.units() > -bound && amount.units() < bound;
-}
-
 QLineEdit* infoBox(const QString& name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -112,7 +104,7 @@ TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int de
         [edit] { edit->clear(); },
         [edit, decimals, digits]() -> db::Value {
             const std::optional<db::Money> typed = db::Money::parseTyped(edit->text());
-            if (!typed || !fitsDigits(typed->rounded(decimals), digits))
+            if (!typed || !db::ColumnLimit{.wholeDigits = digits, .scale = decimals}.fits(*typed))
                 throw db::InputError(
                     QStringLiteral("\"%1\" tutar olarak kaydedilemez: en çok %2 tam basamak ve "
                                    "virgülden sonra %3 basamak yazılabilir.")
