@@ -148,7 +148,9 @@ TFAcikAdisyonlar::TFAcikAdisyonlar(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     , dm_(dm)
     , bilgiler_(bilgiler) {
     setWindowTitle(QStringLiteral("Fiş Listesi"));
-    new TInvoicedOnly(dm_, *this, [](bool limited) { InvoicedFilter = limited ? Invoiced : QString(); });
+    new TInvoicedOnly(dm_, *this, [](TInvoicedOnly::View view) {
+        InvoicedFilter = view == TInvoicedOnly::View::Invoiced ? Invoiced : QString();
+    });
 
     T1 = buildListPage();
     T2 = buildLinesPage();

@@ -110,8 +110,8 @@ TFOdemeAl::TFOdemeAl(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
     , kaydi_(dm, bilgiler)
     , lines_(dm.Conn) {
     buildWindow();
-    // A reconnect closed the window's datasets: its bill is read again, on the same line, once the
-    // command that connected has finished.
+    // After a reconnect the bill is read again, as now stored, on the same line, once the command
+    // that connected has finished.
     connect(&dm.Conn, &db::Connection::connectedChanged, this,
             command::slot(this, &TFOdemeAl::reloadAfterReconnect), Qt::QueuedConnection);
 }

@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-TInvoicedOnly::TInvoicedOnly(TDM& dm, QWidget& window, std::function<void(bool limited)> apply)
+TInvoicedOnly::TInvoicedOnly(TDM& dm, QWidget& window, std::function<void(View view)> apply)
     : QObject(&window)
-    , dm_(dm)
     , window_(window)
-    , apply_(std::move(apply)) {
-    apply_(SettingOn(dm_));
+    , apply_(std::move(apply))
+    , settingOn_(SettingOn(dm)) {
+    apply_(settingOn_ ? View::Invoiced : View::Unlimited);
     qApp->installEventFilter(this);
 }
 
@@ -34,6 +34,6 @@ void TInvoicedOnly::applyShift(const QKeyEvent& event) {
     lastKey_ = seen;
     const bool shiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
     const bool press = event.type() == QEvent::KeyPress;
-    if (press == shiftHeld && SettingOn(dm_))
-        apply_(!shiftHeld);
+    if (press == shiftHeld && settingOn_)
+        apply_(shiftHeld ? View::Lifted : View::Invoiced);
 }

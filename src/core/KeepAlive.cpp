@@ -46,7 +46,10 @@ void TKeepAlive::Tick() {
 void TKeepAlive::Reconnect() {
     if (attemptRunning())
         return;
-    dm_.Conn.disconnect();
+    // The windows keep showing the rows they last read while the link is down; the rights are
+    // read again on the new link.
+    dm_.Conn.closeLink();
+    dm_.QYetki.close();
     reachable_ = std::make_shared<std::atomic<bool>>(false);
     probe_ = QThread::create([connStr = dm_.ConnStr, reachable = reachable_] {
         db::Connection probe;

@@ -9,10 +9,11 @@ class QThread;
 class TDM;
 
 // Keeps the data module's connection alive: once a second a "SELECT 1" on the open link; when
-// it fails, the link is closed (every dataset with it, so the rights are read again) and a
-// reconnect is tried. Whether the server takes connections is first found out on a worker
-// thread, with the connect time-out, so that the window stays responsive while the server is
-// down; only then does the main thread connect again. One attempt at a time; no messages.
+// it fails, the link is closed and a reconnect is tried. The windows keep the rows they show;
+// only the rights are dropped with the link, so that they are read again. Whether the server
+// takes connections is first found out on a worker thread, with the connect time-out, so that the
+// window stays responsive while the server is down; only then does the main thread connect
+// again. One attempt at a time; no messages.
 class TKeepAlive : public QObject {
     Q_OBJECT
 public:

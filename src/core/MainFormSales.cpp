@@ -299,8 +299,8 @@ bool TfMainForm::billTakesChanges() {
 
 void TfMainForm::RefreshSalesScreen(int page) {
     Pln_Secenek->setCurrentIndex(page);
-    if (!dm_.Conn.isConnected())
-        return;
+    // A link that is down is connected again by the reads; when the server cannot be reached, the
+    // command says so and the list stays as last read.
     if (page == 1) {
         const bool newSaleOnOpening =
             TDM::IniRead(QStringLiteral("HizliSatis"), QStringLiteral("Acildiginda YeniSatis Yap"),
@@ -353,8 +353,8 @@ void TfMainForm::LoadQuickSales() {
 }
 
 void TfMainForm::reloadAfterReconnect() {
-    // Every dataset was closed with the lost link: the same bill and line (by its ID, not its row)
-    // are shown again.
+    // Other terminals may have changed the bills meanwhile: the same bill and line (by its ID, not
+    // its row) are shown again as now stored.
     const db::Value line = AdisyonDetayData->lastCurrentKey();
     LoadQuickSales();
     AdisyonDetayData->setCurrentKey(line);

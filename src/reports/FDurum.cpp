@@ -50,7 +50,9 @@ TFDurum::TFDurum(TDM& dm, QWidget* parent)
     Btn_Listele->setToolTip(QStringLiteral(
         "<b>Rapor Tarih Seçeneği</b><br>Başlama ve bitiş tarihi kapalı adisyonları sorgular."));
     btn_Yazdir->setEnabled(PrintLayoutAvailable());
-    new TInvoicedOnly(dm_, *this, [](bool limited) { InvoicedFilter = limited ? Invoiced : AllBills; });
+    new TInvoicedOnly(dm_, *this, [](TInvoicedOnly::View view) {
+        InvoicedFilter = view == TInvoicedOnly::View::Invoiced ? Invoiced : AllBills;
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Tarihi"), this));

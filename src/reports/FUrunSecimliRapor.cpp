@@ -151,10 +151,18 @@ void TFUrunSecimliRapor::FormShow() {
     GroupCode = QStringLiteral("00");
     GroupName = QStringLiteral("Tüm Ürün Grupları");
     // With the setting off, bills without the invoice flag stay out; Shift lifts the limit entirely.
-    new TInvoicedOnly(dm_, *this, [this](bool limited) {
-        InvoicedFilter = limited                         ? TInvoicedBills::Invoiced
-                         : TInvoicedOnly::SettingOn(dm_) ? TInvoicedBills::All
-                                                         : TInvoicedBills::Flagged;
+    new TInvoicedOnly(dm_, *this, [this](TInvoicedOnly::View view) {
+        switch (view) {
+        case TInvoicedOnly::View::Invoiced:
+            InvoicedFilter = TInvoicedBills::Invoiced;
+            break;
+        case TInvoicedOnly::View::Lifted:
+            InvoicedFilter = TInvoicedBills::All;
+            break;
+        case TInvoicedOnly::View::Unlimited:
+            InvoicedFilter = TInvoicedBills::Flagged;
+            break;
+        }
     });
 }
 

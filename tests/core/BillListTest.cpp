@@ -216,6 +216,8 @@ TEST_F(BillList, InvoicedOnlyViewIsLiftedWhileShiftIsHeld) {
     dm.SetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("1"));
     Window window = open();
     EXPECT_EQ(listed(*window), QList<int>({invoiced}));
+    const QString limited = TFAcikAdisyonlar::InvoicedFilter;
+    ASSERT_FALSE(limited.isEmpty());
 
     // Shift reaches the window from whichever control has the focus.
     QWidget* focus = window->GRIDDBTV1->table();
@@ -228,12 +230,26 @@ TEST_F(BillList, InvoicedOnlyViewIsLiftedWhileShiftIsHeld) {
     window->BtnTarihHepsi->click();
     EXPECT_EQ(listed(*window), QList<int>({invoiced}));
 
+    // The setting is read when the window opens, and a key never reaches the server: not even with
+    // a session the server has ended, or a setting changed since.
     dm.SetSetting(QStringLiteral("X Raporu"), QStringLiteral("Faturalı rapor"), QStringLiteral("0"));
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
+               {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
+    EXPECT_NO_THROW(sendKey(focus, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+    EXPECT_EQ(TFAcikAdisyonlar::InvoicedFilter, QString());
+    EXPECT_NO_THROW(sendKey(focus, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier));
+    EXPECT_EQ(TFAcikAdisyonlar::InvoicedFilter, limited);
+    EXPECT_TRUE(script.texts().isEmpty());
+
+    // A window opened without the setting: Shift changes nothing.
+    dm.Conn.closeLink();
+    Window unlimited = open();
+    EXPECT_EQ(listed(*unlimited), QList<int>({invoiced, plain}));
+    focus = unlimited->GRIDDBTV1->table();
     sendKey(focus, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
-    window->BtnTarihHepsi->click();
-    EXPECT_EQ(listed(*window), QList<int>({invoiced})) << "without the setting Shift changes nothing";
-    TFAcikAdisyonlar::InvoicedFilter.clear();
-    EXPECT_EQ(listed(*open()), QList<int>({invoiced, plain}));
+    sendKey(focus, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+    unlimited->BtnTarihHepsi->click();
+    EXPECT_EQ(listed(*unlimited), QList<int>({invoiced, plain}));
 }
 
 TEST_F(BillList, LinesPageShowsOrderedAndReturnedLinesEveryLineOnARow) {

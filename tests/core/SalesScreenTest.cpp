@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -734,7 +735,9 @@ TEST_F(SalesScreen, DeviceRunTextsShowInTheInfoPanelAndTheUserPanelStays) {
     EXPECT_EQ(form->StatusBar1->text(), QString()) << "a new sale starts with an empty status line";
 }
 
-TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {
+// While the link is down the bill stays on screen as last read and every command that needs the
+// server says so; after the reconnect the same bill and line are shown again and work.
+TEST_F(SalesScreen, WhileTheLinkIsDownTheBillStaysShownAndAfterTheReconnectItWorks) {
     start();
     form->BtnYeniHizli->click();
     const int bill = billOnScreen();
@@ -742,11 +745,53 @@ TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {
         form->TAdet->setText(QStringLiteral("1"));
         touch(QString::fromLatin1(kodu));
     }
+    form->btnFisListesi->click();
+    ASSERT_EQ(form->GridHizli->recordCount(), 1);
     focusLine(1);
 
+    // The server refuses new sessions until the test lets them in again.
+    db::Connection server;
+    server.setConnInfo(TestDatabase::serverConninfo());
+    const auto allowConnections = [&](bool allow) {
+        server.exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                        .arg(TestDatabase::name(), allow ? QStringLiteral("true") : QStringLiteral("false")));
+    };
+    allowConnections(false);
+    const auto reopen = qScopeGuard([&] { allowConnections(true); });
     admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
                {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
+    form->TBaglantiTest.Tick();
+    ASSERT_FALSE(dm.Conn.isConnected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TBaglantiTest.attemptRunning(); }, 10000));
+
+    const QString unreachable = QStringLiteral(
+        "Veritabanı bağlantısı kurulamadı ya da koptu. Ağ bağlantısını ve sunucuyu kontrol edip işlemi "
+        "yeniden deneyin.");
+    const struct {
+        const char* command;
+        QPushButton* button;
+    } commands[] = {
+        {"Artir", form->BtnArtir},
+        {"Satır Sil", form->BtnSil},
+        {"Fiş Listesi", form->btnFisListesi},
+        {"Yeni  Satiş", form->BtnYeniHizli},
+    };
+    for (const auto& [command, button] : commands) {
+        const qsizetype before = script.texts().size();
+        script.expectInfo();
+        button->click();
+        EXPECT_EQ(script.texts().mid(before), QStringList{unreachable}) << command;
+        EXPECT_EQ(billOnScreen(), bill) << command;
+        EXPECT_EQ(shown(*form->AdisyonDetayData, "ADI"), QStringList({"Çay", "Kahve"})) << command;
+        EXPECT_EQ(shown(*form->AdisyonDetayData, "ADET"), QStringList({"1", "1"})) << command;
+        EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1) << command;
+        EXPECT_EQ(form->GridHizli->recordCount(), 1) << command;
+        EXPECT_EQ(form->txtTutar->text(), QStringLiteral("22,50")) << command;
+    }
+    EXPECT_EQ(admin.exec(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon"))->value(0, 0).toInt(), 1);
+
     QSignalSpy reconnected(&form->TBaglantiTest, &TKeepAlive::reconnected);
+    allowConnections(true);
     form->TBaglantiTest.Tick();
     ASSERT_TRUE(reconnected.wait(5000));
 
@@ -757,5 +802,6 @@ TEST_F(SalesScreen, AfterAReconnectTheSameBillAndLineAreShownAndWork) {
     EXPECT_EQ(form->txtTutar->text(), QStringLiteral("22,50"));
     form->BtnArtir->click();
     EXPECT_EQ(linesOf(bill), QStringList({"000101 1", "000102 2"}));
+    EXPECT_EQ(shown(*form->AdisyonDetayData, "ADET"), QStringList({"1", "2"}));
     EXPECT_EQ(script.pending(), 0u);
 }
