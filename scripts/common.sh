@@ -97,11 +97,14 @@ init_cluster() {
     rm -f "$pwfile"
 }
 
+# Starts a cluster unless it runs: listening on 127.0.0.1, or, given a socket folder, only on a
+# socket there.
 start_cluster() {
-    local data=$1
+    local data=$1 listen=127.0.0.1 socket=$1
+    [ $# = 1 ] || listen= socket=$2
     if ! as_pg_owner "$PGBIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
         as_pg_owner "$PGBIN/pg_ctl" -D "$data" -l "$data/server.log" -w \
-            -o "-p $TEZGO_PGPORT -c listen_addresses=127.0.0.1 -k $data" start >/dev/null
+            -o "-p $TEZGO_PGPORT -c listen_addresses='$listen' -k '$socket'" start >/dev/null
     fi
 }
 
@@ -141,8 +144,12 @@ start_server() {
         init_cluster "$data"
     fi
     start_cluster "$data"
-    if login_is_superuser; then
-        migrate_cluster
+    # A data folder of the earlier set-up is moved over. When that fails the old server runs as it
+    # was, and the set-up goes on with the terminal's login as the server's superuser, as on an
+    # installation made so by hand; the next start tries again.
+    if login_is_superuser &&
+        ! TEZGO_PGDIR=$TEZGO_PGDIR TEZGO_PGPORT=$TEZGO_PGPORT bash "$TEZGO_ROOT/scripts/migrate.sh"; then
+        TEZGO_SUPERUSER=$TEZGO_ROLE
     fi
     ensure_roles
 }
@@ -182,73 +189,6 @@ create_database() {
         done
     fi
     grant_report_role "$db"
-}
-
-# Moves the databases of a cluster made by the earlier set-up (the terminal's login was its
-# superuser, the cluster's bootstrap role, which cannot give that up) to a new cluster whose
-# superuser is TEZGO_SUPERUSER: each database is dumped, restored as the terminal's login so that
-# it owns every object, and its row counts compared. The terminal's login keeps its password, so
-# Database.ini and the password file stay valid. Only when every database has moved does the new
-# folder take the old one's place; the old folder is kept beside it. The server runs on the
-# same port throughout.
-migrate_cluster() {
-    local data=$TEZGO_PGDIR/data new=$TEZGO_PGDIR/data.yeni stamp work db rc
-    stamp=$(date +%Y%m%d-%H%M%S)
-    work=$TEZGO_PGDIR/tasima-$stamp
-    echo "Eski kurulum bulundu: '$TEZGO_ROLE' sunucunun süper kullanıcısı. Veritabanları yeni bir kuruluma taşınıyor..."
-    (umask 077 && mkdir -p "$work")
-    local dbs=()
-    mapfile -t dbs < <(psql_db postgres -tAc \
-        "SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' ORDER BY 1")
-    for db in "${dbs[@]}"; do
-        psql_db postgres -tA -F '|' -c "SELECT pg_encoding_to_char(encoding), datlocprovider,
-            coalesce(daticulocale, ''), datcollate, datctype FROM pg_database WHERE datname = '$db'" \
-            > "$work/$db.locale"
-        row_counts "$db" > "$work/$db.rows"
-        pg_dump -Fc -d "$db" -f "$work/$db.dump"
-    done
-    stop_cluster "$data"
-    rm -rf "$new"
-    set +e
-    (
-        set -e
-        init_cluster "$new"
-        start_cluster "$new"
-        ensure_roles
-        for db in "${dbs[@]}"; do
-            restore_database "$db" "$work"
-        done
-        stop_cluster "$new"
-    )
-    rc=$?
-    set -e
-    if [ $rc != 0 ]; then
-        as_pg_owner "$PGBIN/pg_ctl" -D "$new" -m fast -w stop >/dev/null 2>&1 || true
-        start_cluster "$data"
-        echo "HATA: Veritabanları taşınamadı; eski kurulum olduğu gibi çalışıyor. Ayrıntılar: $work" >&2
-        return 1
-    fi
-    mv "$data" "$data.eski-$stamp"
-    mv "$new" "$data"
-    rm -rf "$work"
-    start_cluster "$data"
-    echo "Taşıma tamamlandı: '$TEZGO_ROLE' artık sade bir rol, sunucunun süper kullanıcısı '$TEZGO_SUPERUSER'."
-    echo "Eski veri klasörü saklandı: $data.eski-$stamp (yeni kurulum sorunsuz çalışıyorsa silinebilir)."
-}
-
-# One database of the old cluster into the new one (see migrate_cluster).
-restore_database() {
-    local db=$1 work=$2 encoding provider icu collate ctype locale
-    IFS='|' read -r encoding provider icu collate ctype < "$work/$db.locale"
-    locale="LC_COLLATE '$collate' LC_CTYPE '$ctype'"
-    [ "$provider" != i ] || locale="LOCALE_PROVIDER icu ICU_LOCALE '$icu' $locale"
-    psql_super -c "CREATE DATABASE \"$db\" OWNER \"$TEZGO_ROLE\" TEMPLATE template0 ENCODING '$encoding' $locale"
-    pg_restore --no-owner --no-acl --exit-on-error --single-transaction -d "$db" "$work/$db.dump"
-    grant_report_role "$db"
-    if ! row_counts "$db" | cmp -s - "$work/$db.rows"; then
-        echo "HATA: \"$db\" veritabanının satır sayıları taşımadan sonra tutmuyor." >&2
-        return 1
-    fi
 }
 
 # Database.ini in the home folder, pointing at the local server as the terminal's login; the

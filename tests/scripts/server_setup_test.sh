@@ -1,51 +1,94 @@
 #!/usr/bin/env bash
-# The set-up's own server, each case on a temporary folder and a free port: a fresh set-up gives
-# the terminal a plain login, and a data folder made by the earlier set-up (the terminal's login
-# was the cluster's superuser) is moved over with every row kept.
+# The set-up's own server, each case on a temporary folder and a port of its own: a fresh set-up
+# gives the terminal a plain login, and a data folder made by the earlier set-up (the terminal's
+# login was the cluster's superuser) is moved over with every row kept while no terminal reaches
+# the server; a move that fails leaves the old installation running as it was, and the set-up
+# goes on.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 TMP=$(mktemp -d)
 chmod 755 "$TMP"
+REAL_PGBIN=/usr/lib/postgresql/15/bin
 
+# On a failure the servers' logs and what the set-up printed are shown before the folder goes.
 cleanup() {
-    local pid
+    local rc=$? pid file
+    [ ! -f "$TMP/writer.pid" ] || kill "$(cat "$TMP/writer.pid")" 2>/dev/null || true
     for pid in "$TMP"/*/data*/postmaster.pid; do
         [ -f "$pid" ] || continue
         if [ "$(id -u)" = 0 ]; then
-            runuser -u postgres -- /usr/lib/postgresql/15/bin/pg_ctl -D "${pid%/*}" -m immediate -w stop
+            runuser -u postgres -- "$REAL_PGBIN/pg_ctl" -D "${pid%/*}" -m immediate -w stop
         else
-            /usr/lib/postgresql/15/bin/pg_ctl -D "${pid%/*}" -m immediate -w stop
+            "$REAL_PGBIN/pg_ctl" -D "${pid%/*}" -m immediate -w stop
         fi >/dev/null 2>&1 || true
     done
+    if [ $rc != 0 ]; then
+        for file in "$TMP"/*/data*/server.log "$TMP"/*.out; do
+            [ -f "$file" ] || continue
+            echo "--- $file" >&2
+            cat "$file" >&2
+        done
+    fi
+    ! mountpoint -q "$TMP/noroom" || umount "$TMP/noroom"
     rm -rf "$TMP"
 }
 trap cleanup EXIT
-
-free_port() {
-    local port
-    for port in $(seq 55400 55599); do
-        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-            echo "$port"
-            return
-        fi
-    done
-    return 1
-}
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-# Runs the rest of the line on a server of its own: common.sh's variables follow the folder.
+# Takes a port that no other run holds, for as long as this script runs: a lock on a file named
+# after the port, and no listener on it. The ports lie below those the system gives to clients'
+# own ends, which could hold the port (a client trying a port where nothing listens may even
+# connect to itself).
+reserve_port() {
+    local port lock fd
+    for port in $(seq 25400 25599); do
+        lock=/tmp/tezgo-test-port-$port.lock
+        [ -e "$lock" ] || (umask 0 && : >> "$lock") 2>/dev/null || true
+        exec {fd}<"$lock" || continue
+        if flock -n "$fd" && ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            PORT=$port
+            return
+        fi
+        exec {fd}<&-
+    done
+    fail "no free port"
+}
+
+# Runs the rest of the line in the background on a server of its own: common.sh's variables
+# follow the folder. What it prints goes to <folder>.log.
+CASES=()
 on_server() {
+    local name=$1
+    reserve_port
     (
-        export TEZGO_PGDIR=$TMP/$1 TEZGO_PGPORT
-        TEZGO_PGPORT=$(free_port)
+        set -E
+        trap 'echo "FAIL: $BASH_COMMAND" >&2' ERR
+        export TEZGO_PGDIR=$TMP/$name TEZGO_PGPORT=$PORT
         shift
         source "$ROOT/scripts/common.sh"
         "$@"
-    )
+    ) > "$TMP/$name.log" 2>&1 &
+    CASES+=("$!:$name")
+}
+
+# Waits for the cases started, shows what each printed, and stops at a failed one.
+wait_for_cases() {
+    local case failed=
+    for case in "${CASES[@]}"; do
+        if wait "${case%%:*}"; then
+            cat "$TMP/${case#*:}.log"
+        else
+            echo "--- ${case#*:} failed:" >&2
+            cat "$TMP/${case#*:}.log" >&2
+            failed=1
+        fi
+    done
+    CASES=()
+    [ -z "$failed" ] || exit 1
 }
 
 refused() {
@@ -97,9 +140,10 @@ fresh_setup() {
     echo "fresh set-up: ok"
 }
 
-# A data folder as the earlier set-up made it: initdb -U tezgo, its password the only line of
-# the password file, the working database and a second one made and filled as tezgo.
-earlier_setup() {
+# A data folder as the earlier set-up made it: initdb -U tezgo, the working database and a second
+# one made and filled as tezgo. Made once, stopped, and copied for each case; every table's row
+# count is kept beside it.
+earlier_template() {
     prepare_pgdir
     mkdir -p "$TEZGO_PGDIR/data"
     printf 'eskiParola42\n' > "$TEZGO_PGDIR/pwfile"
@@ -107,8 +151,7 @@ earlier_setup() {
     as_pg_owner "$PGBIN/initdb" -D "$TEZGO_PGDIR/data" -U tezgo --pwfile="$TEZGO_PGDIR/pwfile" -E UTF8 \
         --locale=C.UTF-8 --auth=scram-sha-256 >/dev/null
     rm "$TEZGO_PGDIR/pwfile"
-    printf '127.0.0.1:%s:*:tezgo:eskiParola42\n' "$TEZGO_PGPORT" > "$PGPASSFILE"
-    chmod 600 "$PGPASSFILE"
+    earlier_password
     start_cluster "$TEZGO_PGDIR/data"
     psql_db postgres -c "CREATE DATABASE \"$TEZGO_DB\" TEMPLATE template0 ENCODING 'UTF8'
         LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
@@ -119,18 +162,75 @@ earlier_setup() {
     psql_db "$TEZGO_DB" -c "INSERT INTO A_Adisyon (MASANO, TOPLAM) SELECT 'HIZLI', n FROM generate_series(1, 40) n"
     psql_db postgres -c "CREATE DATABASE ikinci"
     psql_db ikinci -c "CREATE TABLE notlar AS SELECT n, 'not ' || n AS metin FROM generate_series(1, 25) n"
+    row_counts "$TEZGO_DB" > "$TMP/rows.main"
+    row_counts ikinci > "$TMP/rows.second"
+    grep -q '^public.a_adisyon 4[0-9]$' "$TMP/rows.main" || fail "no bills before: $(cat "$TMP/rows.main")"
+    stop_cluster "$TEZGO_PGDIR/data"
 }
 
+# The terminal's password the only line of the password file.
+earlier_password() {
+    printf '127.0.0.1:%s:*:tezgo:eskiParola42\n' "$TEZGO_PGPORT" > "$PGPASSFILE"
+    chmod 600 "$PGPASSFILE"
+}
+
+earlier_setup() {
+    prepare_pgdir
+    cp -a "$TMP/template/data" "$TEZGO_PGDIR/"
+    earlier_password
+    start_cluster "$TEZGO_PGDIR/data"
+    login_is_superuser || fail "the earlier set-up is not recognised"
+}
+
+# A terminal left running: it inserts numbered notes over 127.0.0.1, one connection each, and
+# notes each insert the server confirmed in .committed, each one turned away in .refused.
+start_writer() {
+    local n=1000
+    while :; do
+        n=$((n + 1))
+        if PGCONNECT_TIMEOUT=5 psql -X -q -h 127.0.0.1 -d ikinci -c "INSERT INTO notlar VALUES ($n, 'yazan')" \
+            >/dev/null 2>&1; then
+            echo $n >> "$TEZGO_PGDIR.committed"
+        else
+            echo $n >> "$TEZGO_PGDIR.refused"
+        fi
+        sleep 0.05
+    done &
+    echo $! > "$TMP/writer.pid"
+}
+
+lines() {
+    if [ -f "$1" ]; then wc -l < "$1"; else echo 0; fi
+}
+
+wait_for_commits() {
+    local more_than=$1 i
+    for i in $(seq 100); do
+        [ "$(lines "$TEZGO_PGDIR.committed")" -le "$more_than" ] || return 0
+        sleep 0.1
+    done
+    fail "the writer commits nothing"
+}
+
+# While the move runs a writer on 127.0.0.1 is turned away, and every insert committed before or
+# after it is in the new cluster.
 migration() {
     earlier_setup
-    login_is_superuser || fail "the earlier set-up is not recognised"
-    row_counts "$TEZGO_DB" > "$TMP/before.main"
-    row_counts ikinci > "$TMP/before.second"
-    grep -q '^public.a_adisyon 4[0-9]$' "$TMP/before.main" || fail "no bills before: $(cat "$TMP/before.main")"
+    start_writer
+    wait_for_commits 0
+    start_server > "$TEZGO_PGDIR.out" 2>&1
+    wait_for_commits "$(lines "$TEZGO_PGDIR.committed")"
+    kill "$(cat "$TMP/writer.pid")"
+    rm "$TMP/writer.pid"
+    ! grep -q HATA "$TEZGO_PGDIR.out" || fail "the move failed: $(cat "$TEZGO_PGDIR.out")"
+    [ "$(lines "$TEZGO_PGDIR.refused")" -gt 0 ] || fail "the writer was never turned away"
+    local lost
+    lost=$(comm -23 <(sort "$TEZGO_PGDIR.committed") \
+        <(psql_db ikinci -tAc "SELECT n FROM notlar WHERE n > 1000" | sort))
+    [ -z "$lost" ] || fail "committed inserts lost: $lost"
+    [ "$(psql_db ikinci -tAc "SELECT count(*) FROM notlar WHERE n <= 25")" = 25 ] || fail "ikinci lost rows"
 
-    start_server
-    row_counts "$TEZGO_DB" | cmp - "$TMP/before.main" || fail "rows of $TEZGO_DB changed"
-    row_counts ikinci | cmp - "$TMP/before.second" || fail "rows of ikinci changed"
+    row_counts "$TEZGO_DB" | cmp - "$TMP/rows.main" || fail "rows of $TEZGO_DB changed"
     check_rights "$TEZGO_DB" "$TEZGO_ROLE"
     [ "$(psql_db postgres -tAc "SELECT daticulocale FROM pg_database WHERE datname = '$TEZGO_DB'")" = tr-TR ] ||
         fail "$TEZGO_DB lost its Turkish collation"
@@ -145,5 +245,75 @@ migration() {
     echo "migration: ok"
 }
 
+# Runs start_server with a pg_restore of the test's own in front of the real one.
+start_server_with_restore() {
+    local tool=$1 bin=$TEZGO_PGDIR.bin
+    mkdir -p "$bin"
+    printf '#!/usr/bin/env bash\n%s\n' "$tool" > "$bin/pg_restore"
+    chmod 755 "$bin/pg_restore"
+    PATH="$bin:$PATH" start_server > "$TEZGO_PGDIR.out" 2>&1
+}
+
+# After a failed move: the reason printed, the old server answering on 127.0.0.1 as before with
+# every row, nothing of the move left, and the set-up going on to the terminal's start.
+check_old_installation() {
+    local reason=$1
+    grep -Eq "^HATA: Veritabanları taşınamadı: .*$reason" "$TEZGO_PGDIR.out" ||
+        fail "no reason given: $(cat "$TEZGO_PGDIR.out")"
+    login_is_superuser || fail "the old installation does not run"
+    row_counts "$TEZGO_DB" | cmp - "$TMP/rows.main" || fail "rows of $TEZGO_DB changed"
+    row_counts ikinci | cmp - "$TMP/rows.second" || fail "rows of ikinci changed"
+    local left
+    left=$(ls -d "$TEZGO_PGDIR"/data?* "$TEZGO_PGDIR"/tasima* 2>/dev/null || true)
+    [ -z "$left" ] || fail "left behind: $left"
+    create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
+    psql -X -U "$TEZGO_REPORT_ROLE" -d "$TEZGO_DB" -tAc "SELECT count(*) FROM A_Adisyon" >/dev/null ||
+        fail "reports cannot run on the old installation"
+}
+
+# A restore that fails on the second database, the first one restored; the next start moves.
+failed_restore() {
+    earlier_setup
+    start_server_with_restore 'case " $* " in *" ikinci "*) echo "pg_restore: hata" >&2; exit 1;; esac
+exec '"$REAL_PGBIN"'/pg_restore "$@"'
+    check_old_installation '"ikinci" veritabanı yeni kuruluma yüklenemedi'
+    start_server > "$TEZGO_PGDIR.out" 2>&1
+    ! login_is_superuser || fail "the next start does not move"
+    row_counts ikinci | cmp - "$TMP/rows.second" || fail "rows of ikinci changed"
+    [ "$(ls -d "$TEZGO_PGDIR"/data?* "$TEZGO_PGDIR"/tasima* 2>/dev/null | sed 's/eski-[0-9-]*$/eski/')" = \
+        "$TEZGO_PGDIR/data.eski" ] || fail "left behind: $(ls "$TEZGO_PGDIR")"
+    echo "failed restore: ok"
+}
+
+# The new cluster can no longer write its control file once restored: its shutdown checkpoint
+# fails as on a full disk, though pg_ctl stop succeeds.
+unclean_shutdown() {
+    earlier_setup
+    start_server_with_restore '"'"$REAL_PGBIN"'/pg_restore" "$@" || exit
+chmod 400 "'"$TEZGO_PGDIR"'/data.yeni/global/pg_control"'
+    check_old_installation "yeni kurulum düzgün kapanmadı"
+    echo "unclean shutdown: ok"
+}
+
+# The data folder's disk has room for the old cluster but not for the dumps and a new one.
+no_room() {
+    earlier_setup
+    start_server > "$TEZGO_PGDIR.out" 2>&1
+    check_old_installation "$TEZGO_PGDIR klasörünün diskinde yer yetmiyor; .* [0-9]+ MB daha boş yer açın"
+    echo "no room: ok"
+}
+
 on_server fresh fresh_setup
+on_server template earlier_template
+wait_for_cases
 on_server earlier migration
+on_server restore failed_restore
+on_server unclean unclean_shutdown
+if [ "$(id -u)" = 0 ]; then
+    mkdir "$TMP/noroom"
+    mount -t tmpfs -o size=100m,mode=755 tmpfs "$TMP/noroom"
+    on_server noroom no_room
+else
+    echo "no room: not tried (mounting a small disk needs root)"
+fi
+wait_for_cases
