@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextOption>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace touchparts {
@@ -72,24 +72,65 @@ QStringList amountKeyCaptions() {
 
 namespace {
 
-// The smallest font tried: a caption too long even for it runs over the cell's padding rather than
-// breaking a word apart.
-constexpr qreal SmallestCaptionPoints = 4;
-constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+// The longest start of word, ending between two letters, that fits width with a hyphen after it; at
+// least one letter. A letter with its accents stays whole.
+qsizetype hyphenCut(const QFontMetricsF& metrics, qreal width, const QString& word) {
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+    qsizetype cut = letters.toNextBoundary();
+    for (qsizetype next = letters.toNextBoundary(); next > 0 && next < word.size();
+         next = letters.toNextBoundary()) {
+        if (metrics.horizontalAdvance(word.left(next) + u'-') > width)
+            break;
+        cut = next;
+    }
+    return cut;
+}
+
+// The text's lines no wider than width where it can: wrapped between words, its own line breaks
+// kept. With hyphenate, a word wider than a line is broken, each part but the last ending in "-".
+QStringList wrapped(const QFontMetricsF& metrics, qreal width, const QString& text, bool hyphenate) {
+    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        QString line;
+        for (QString word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty()) {
+                if (fits(line + u' ' + word)) {
+                    line += u' ' + word;
+                    continue;
+                }
+                lines << line;
+            }
+            while (hyphenate && !fits(word)) {
+                const qsizetype cut = hyphenCut(metrics, width, word);
+                if (cut >= word.size())
+                    break; // a single letter: nothing left to break
+                lines << word.left(cut) + u'-';
+                word.remove(0, cut);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
+}
 
 } // namespace
 
-QFont FittedCaptions::fittingFont(const QFont& base, const QRect& rect, const QString& text) {
+FittedCaptions::Fitted FittedCaptions::fit(const QFont& base, const QRect& rect, const QString& text) {
+    const qreal smallest = std::min(SmallestPoints, base.pointSizeF());
     QFont font = base;
-    while (font.pointSizeF() > SmallestCaptionPoints) {
-        // Measured unrounded, as the caption is laid out when drawn: a word that fits only when
-        // rounded would still be broken.
-        const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(rect), CaptionFlags, text);
-        if (needed.width() <= rect.width() && needed.height() <= rect.height())
-            break;
-        font.setPointSizeF(std::max(SmallestCaptionPoints, font.pointSizeF() - 0.5));
+    for (;;) {
+        // Measured unrounded, as the caption is laid out when drawn.
+        const QFontMetricsF metrics(font);
+        const bool smallestTried = font.pointSizeF() <= smallest;
+        Fitted caption{font, wrapped(metrics, rect.width(), text, smallestTried)};
+        const QSizeF needed =
+            metrics.boundingRect(QRectF(rect), Qt::AlignCenter, caption.lines.join(u'\n')).size();
+        if (smallestTried || (needed.width() <= rect.width() && needed.height() <= rect.height()))
+            return caption;
+        font.setPointSizeF(std::max(smallest, font.pointSizeF() - 0.5));
     }
-    return font;
 }
 
 void FittedCaptions::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -104,12 +145,11 @@ void FittedCaptions::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     const QRect area = cell.rect.adjusted(4, 2, -4, -2);
     painter->save();
-    painter->setFont(fittingFont(cell.font, area, caption));
+    const Fitted fitted = fit(cell.font, area, caption);
+    painter->setFont(fitted.font);
     const bool selected = cell.state.testFlag(QStyle::State_Selected);
     painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    QTextOption wrap(Qt::AlignCenter);
-    wrap.setWrapMode(QTextOption::WordWrap);
-    painter->drawText(area, caption, wrap);
+    painter->drawText(area, Qt::AlignCenter, fitted.lines.join(u'\n'));
     painter->restore();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,14 +32,23 @@ QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* paren
 // The keys of an amount keypad: the digits, the decimal comma and "Sil".
 QStringList amountKeyCaptions();
 
-// Draws an item's caption (product or group button) whole in its cell: wrapped between words only,
-// in a smaller font when the cell is too small for it or for its longest word, never cut.
+// Draws an item's caption (product or group button) whole in its cell: wrapped between words, in a
+// smaller font when the cell is too small for it, but never below a size a cashier can still read;
+// a word too wide even then is broken with a hyphen.
 class FittedCaptions : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // The font, not larger than base, in which text wrapped into rect is whole.
-    static QFont fittingFont(const QFont& base, const QRect& rect, const QString& text);
+    // The smallest caption font.
+    static constexpr qreal SmallestPoints = 7;
+
+    // A caption as it is drawn: its font and its lines.
+    struct Fitted {
+        QFont font;
+        QStringList lines;
+    };
+    // The caption in the largest font, not larger than base, in which its lines are whole in rect.
+    static Fitted fit(const QFont& base, const QRect& rect, const QString& text);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

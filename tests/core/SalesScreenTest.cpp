@@ -139,15 +139,32 @@ TEST_F(SalesScreen, ASaleRunsThroughTheWidgets) {
     EXPECT_EQ(script.pending(), 0u);
 }
 
-// A product caption breaks between words only: a word too long for its button makes the font
-// smaller instead.
-TEST(ProductButtons, ALongWordShrinksTheCaptionRatherThanBreak) {
+// A product caption on a small button: never in a font too small to read, every line within the
+// button, and a word too wide even then broken with a hyphen, no letter lost.
+TEST(ProductButtons, CaptionsStayReadableAndWhole) {
     const QFont base = dialogs::touch::font(12, true);
-    const QString caption = QStringLiteral("Americano\n60 TL");
-    for (const int width : {40, 60, 80, 120}) {
-        const QFont font = touchparts::FittedCaptions::fittingFont(base, QRect(0, 0, width, 66), caption);
-        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Americano")), width) << width;
-        EXPECT_LE(font.pointSizeF(), base.pointSizeF());
+    const QRect button(0, 0, 60, 66);
+    const struct {
+        const char* caption;
+        bool hyphenated;
+    } cases[] = {
+        {"Çekoslovakyalılaştıramadıklarımız\n45 TL", true},
+        {"Sütlü Filtre Kahve Büyük Boy\n65 TL", false},
+        {"Çay\n15 TL", false},
+    };
+    for (const auto& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        const auto fitted = touchparts::FittedCaptions::fit(base, button, caption);
+        EXPECT_GE(fitted.font.pointSizeF(), 7) << c.caption;
+        EXPECT_LE(fitted.font.pointSizeF(), base.pointSizeF()) << c.caption;
+        const QFontMetricsF metrics(fitted.font);
+        for (const QString& line : fitted.lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), button.width()) << line.toStdString();
+        const QString shown = fitted.lines.join(u'\n');
+        EXPECT_EQ(shown.contains(QLatin1String("-\n")), c.hyphenated) << shown.toStdString();
+        EXPECT_EQ(QString(shown).remove(QLatin1String("-\n")).replace(u'\n', u' '),
+                  QString(caption).replace(u'\n', u' '))
+            << shown.toStdString();
     }
 }
 

@@ -341,6 +341,13 @@ public:
                                {billId})
                          ->value(0, 0)
                          .toInt64());
+        // Lines enough for the bill's grids to scroll, so that their scroll bar takes its room.
+        admin.exec(
+            QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, IskontaOran, "
+                           "IskontaTutar, SIPARISTARIHI) SELECT FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR, "
+                           "IskontaOran, IskontaTutar, SIPARISTARIHI FROM A_AdsSatir, generate_series(1, 29) "
+                           "WHERE ID = $1"),
+            {lineId});
         // A closed bill of the same size, listed by the receipt list.
         admin.execScript(QStringLiteral(
             "INSERT INTO A_Adisyon (ID, DEPKODU, MASANO, GARSONKODU, PTARIH, TARIH, ASAATI, KSAATI, STOPLAM, "

@@ -50,6 +50,15 @@ const QString DescendingKey = QStringLiteral("azalan");
 constexpr int SortArrowWidth = 14;
 constexpr int CellPadding = 12;
 
+// The row indicator's width as the table lays it out: what it asks for within its limits. A window
+// shrunk to fit its screen lowers the minimum, yet the indicator keeps the width it asks for.
+int indicatorWidth(const QHeaderView& indicator) {
+    if (indicator.isHidden())
+        return 0;
+    return std::min(std::max(indicator.minimumWidth(), indicator.sizeHint().width()),
+                    indicator.maximumWidth());
+}
+
 } // namespace
 
 GridView::GridView(QWidget* parent)
@@ -237,8 +246,7 @@ QSize GridView::sizeHint() const {
 }
 
 int GridView::columnsWidth(int ColumnNeed::*width) const {
-    const QHeaderView* indicator = table_->verticalHeader();
-    int total = 2 * table_->frameWidth() + (indicator->isHidden() ? 0 : indicator->minimumWidth()) +
+    int total = 2 * table_->frameWidth() + indicatorWidth(*table_->verticalHeader()) +
                 table_->verticalScrollBar()->sizeHint().width();
     for (const auto& [logical, need] : shownColumnNeeds())
         total += std::max(need.least, need.*width);
