@@ -318,33 +318,45 @@ BEGIN
 END;
 $$;
 
--- The price change of one line, stamped with the user and the moment. SATIRID 0 with ACIK true:
--- the line is gone (nothing written).
-CREATE OR REPLACE FUNCTION bill_set_line_price(p_satirid integer, p_birimfiyat numeric, p_kullanici text)
+-- The price change of one line of the bill, stamped with the user and the moment. SATIRID 0 with
+-- ACIK true: the bill is open but the line is gone (nothing written); ACIK false: the bill was
+-- closed or deleted.
+DROP FUNCTION IF EXISTS bill_set_line_price(integer, numeric, text);
+CREATE OR REPLACE FUNCTION bill_set_line_price(p_fisid integer, p_satirid integer, p_birimfiyat numeric,
+                                               p_kullanici text)
 RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
                TOPLAM numeric)
 LANGUAGE plpgsql AS $$
 DECLARE
-    v_fisid integer;
-    v_open  boolean;
+    v_open boolean := bill_lock_open(p_fisid);
 BEGIN
-    SELECT s.FISID INTO v_fisid FROM A_AdsSatir s WHERE s.ID = p_satirid;
-    IF NOT FOUND THEN
-        RETURN QUERY SELECT true, 0, NULL::numeric, NULL::numeric, NULL::numeric, NULL::numeric;
-        RETURN;
-    END IF;
-    v_open := bill_lock_open(v_fisid);
     IF v_open THEN
         UPDATE A_AdsSatir s
            SET BIRIMFIYAT = p_birimfiyat, TUTAR = round_half_even(s.ADET * p_birimfiyat, 4),
                SonTarihKullanici = p_kullanici, IskontaOran = 0, IskontaTutar = 0
-         WHERE s.ID = p_satirid AND s.FISID = v_fisid;
+         WHERE s.ID = p_satirid AND s.FISID = p_fisid;
         IF NOT FOUND THEN
             p_satirid := 0;
         END IF;
-        PERFORM up_AdisyonTutarHesapla(v_fisid);
+        PERFORM up_AdisyonTutarHesapla(p_fisid);
     END IF;
-    RETURN QUERY SELECT * FROM bill_step_result(v_fisid, v_open, p_satirid);
+    RETURN QUERY SELECT * FROM bill_step_result(p_fisid, v_open, p_satirid);
+END;
+$$;
+
+-- When the payment starts on a bill whose unsent lines need no asking: every line of the open
+-- bill counts as printed and sent. The totals do not depend on it.
+CREATE OR REPLACE FUNCTION bill_mark_lines_sent(p_id integer)
+RETURNS TABLE (ACIK boolean, SATIRID integer, STOPLAM numeric, INDORAN numeric, INDTOPLAM numeric,
+               TOPLAM numeric)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_open boolean := bill_lock_open(p_id);
+BEGIN
+    IF v_open THEN
+        UPDATE A_AdsSatir s SET YAZ = 1, SIP = 1 WHERE s.FISID = p_id;
+    END IF;
+    RETURN QUERY SELECT * FROM bill_step_result(p_id, v_open, 0);
 END;
 $$;
 

@@ -1,16 +1,21 @@
 #include "BillStep.h"
 
+#include "DMUnit.h"
+
 const QString TBillStep::ClosedMessage =
     QStringLiteral("Bu adisyon başka bir terminalde kapatılmış; değişiklik kaydedilmedi. Adisyonun şimdiki "
                    "hali gösteriliyor.");
 const QString TBillStep::GoneMessage =
     QStringLiteral("Bu adisyon başka bir terminalde silinmiş; değişiklik kaydedilmedi.");
 
-bool TBillStep::BillExists(db::Connection& conn, int adisyonId) {
+void TBillRefusal::Tell(db::Connection& conn, int adisyonId, const QString& closedMessage) const {
     db::Query bill(conn, QStringLiteral("SELECT 1 FROM A_Adisyon WHERE ID = :ID"));
     bill.setParam(QStringLiteral("ID"), adisyonId);
     bill.open();
-    return !bill.isEmpty();
+    const bool stored = !bill.isEmpty();
+    if (const std::function<void()>& act = stored ? ShowAsItNowIs : Leave)
+        act();
+    TDM::Info(stored ? closedMessage : TBillStep::GoneMessage);
 }
 
 TBillStep TBillStep::Run(db::Connection& conn, const QString& call, Params params) {

@@ -3,13 +3,14 @@
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
 // The answer of a sale step run on the server: a function that locks the bill while it is still
 // open, writes, recomputes the totals with up_AdisyonTutarHesapla and commits with the caller's
-// unit of work. A closed (or deleted) bill is never written: Acik is false, and the window tells
-// ClosedMessage and shows the bill as it now is, or tells GoneMessage and leaves a deleted bill.
+// unit of work. A closed (or deleted) bill is never written: Acik is false, and the window answers
+// with its TBillRefusal.
 struct TBillStep {
     using Params = std::initializer_list<std::pair<QString, db::Value>>;
 
@@ -25,11 +26,21 @@ struct TBillStep {
     // Runs "SELECT * FROM function(:NAME, ...)", every value bound by its name.
     static TBillStep Run(db::Connection& conn, const QString& call, Params params);
 
-    // Read after a refusal: whether the bill is still there (closed) or gone (deleted).
-    static bool BillExists(db::Connection& conn, int adisyonId);
-
     static const QString ClosedMessage;
     static const QString GoneMessage;
+};
+
+// What a window does with its bill when a step was refused because the bill is no longer open.
+// Whether another terminal closed it or deleted it is decided here, once, after the refusal: a bill
+// still stored was closed, the window shows it as it now is and closedMessage is told; a bill no
+// longer stored was deleted, the window leaves it and GoneMessage is told.
+struct TBillRefusal {
+    // Either may be empty: the window then has nothing to do.
+    std::function<void()> ShowAsItNowIs;
+    std::function<void()> Leave;
+
+    void Tell(db::Connection& conn, int adisyonId,
+              const QString& closedMessage = TBillStep::ClosedMessage) const;
 };
 
 // The customer written into a bill: the chosen one, or the retail sale (no code).

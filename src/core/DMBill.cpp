@@ -182,9 +182,11 @@ TBillStep TDM::AddBillLine(const QString& garsonKodu, const QString& h, const QS
     return step;
 }
 
-TBillStep TDM::ChangeLinePrice(int satirId, Money birimFiyat, const QString& kullanici) {
-    return TBillStep::Run(Conn, QStringLiteral("bill_set_line_price(:ID, :BIRIMFIYAT, :SonTarihKullanici)"),
-                          {{QStringLiteral("ID"), satirId},
+TBillStep TDM::ChangeLinePrice(int adisyonId, int satirId, Money birimFiyat, const QString& kullanici) {
+    return TBillStep::Run(Conn,
+                          QStringLiteral("bill_set_line_price(:FISID, :ID, :BIRIMFIYAT, :SonTarihKullanici)"),
+                          {{QStringLiteral("FISID"), adisyonId},
+                           {QStringLiteral("ID"), satirId},
                            {QStringLiteral("BIRIMFIYAT"), birimFiyat},
                            {QStringLiteral("SonTarihKullanici"), kullanici}});
 }

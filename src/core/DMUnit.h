@@ -171,8 +171,8 @@ public:
     TBillStep AddBillLine(const QString& garsonKodu, const QString& h, const QString& urunKodu,
                           const QString& urunAdi, db::Money adet, db::Money birimFiyat, db::Money kdvOran);
     // A line's new unit price (two decimals) stamped with kullanici, the bill recomputed, while the
-    // bill is open. SatirId 0 with Acik: the line is gone.
-    TBillStep ChangeLinePrice(int satirId, db::Money birimFiyat, const QString& kullanici);
+    // bill is open. SatirId 0 with Acik: the line is no longer on the bill.
+    TBillStep ChangeLinePrice(int adisyonId, int satirId, db::Money birimFiyat, const QString& kullanici);
     // The bill's customer (customer choice, retail sale), while the bill is open.
     TBillStep SetBillCustomer(int adisyonId, const TBillCustomer& musteri);
     // Recomputes a bill's totals on the server; 0 means the bill on screen.

@@ -591,16 +591,18 @@ bool TFOdemeAl::stepWritten(const TBillStep& step) {
     return false;
 }
 
+TBillRefusal TFOdemeAl::BillRefusal() {
+    return {.ShowAsItNowIs =
+                [this] {
+                    LoadBill(QString::number(AdisyonId));
+                    LoadLines();
+                    showSwitchCaption();
+                },
+            .Leave = [this] { reject(); }};
+}
+
 void TFOdemeAl::showBillNoLongerOpen(const QString& closedMessage) {
-    if (!TBillStep::BillExists(dm_.Conn, AdisyonId)) {
-        TDM::Info(TBillStep::GoneMessage);
-        reject();
-        return;
-    }
-    LoadBill(QString::number(AdisyonId));
-    LoadLines();
-    showSwitchCaption();
-    TDM::Info(closedMessage);
+    BillRefusal().Tell(dm_.Conn, AdisyonId, closedMessage);
 }
 
 // --- Receipt or invoice, price, device ----------------------------------------------------------------

@@ -87,6 +87,9 @@ public:
     void AdisyonYazClick();
     // "Yazdırı Düzenle": the bill, made a receipt, on one of its print layouts.
     void YazdiriDuzenleClick();
+    // What the window does when a command, its own or one of a window it opened, was refused
+    // because the bill is no longer open: a closed bill is shown as it now is, a deleted one left.
+    TBillRefusal BillRefusal();
 
     int AdisyonId = 0;
 
@@ -156,8 +159,7 @@ private:
     void showDiscount(const TBillStep& step);
     // True for a step written; a refused one is told and the bill shown as it now is.
     bool stepWritten(const TBillStep& step);
-    // The one way a command tells that the window's bill is no longer open: a closed bill is shown
-    // as it now is and closedMessage told; a deleted one is told and the window closes.
+    // The one way a command tells that the window's bill is no longer open (BillRefusal).
     void showBillNoLongerOpen(const QString& closedMessage);
     // After a reconnect (connected): the bill and its lines read again, the same line (by its ID)
     // focused.

@@ -20,8 +20,11 @@ const QString AlreadyPaid = QStringLiteral("Bu masanın ödemesi zaten alınmı�
 
 void TFOdemeAl::btnYazdirClick(int tag) {
     if (tag == 2) {
-        dm_.QueueBillSlip(AdisyonId);
-        accept();
+        // A closed bill still gets its slip; a deleted one gets none and is left.
+        if (kaydi_.QueueBillSlip(AdisyonId))
+            accept();
+        else
+            showBillNoLongerOpen(TBillStep::ClosedMessage);
         return;
     }
     if (!CompletePayment())

@@ -27,9 +27,11 @@ void TfMainForm::Btn_OdemeAlClick() {
     if (!PaketSatisYaDaNormalAdisyonVarMi())
         return;
     if (dm_.GetSetting(QStringLiteral("Odeme Islem"), QStringLiteral("Odeme alirken fis yazmadiysa sorma"),
-                       QStringLiteral("0")) == u"1")
-        dm_.ExecPos(QStringLiteral("UPDATE A_AdsSatir SET YAZ = :YAZ, SIP = :SIP WHERE FISID = :FISID"),
-                    {1, 1, bill});
+                       QStringLiteral("0")) == u"1" &&
+        !satis_.MarkLinesSent(bill).Acik) {
+        showBillNoLongerOpen();
+        return;
+    }
     if (dm_.HasPendingLines(QString::number(bill))) {
         // In quick mode the completion itself queues the production slip together with the
         // lines it marks sent, so the kitchen gets it once.

@@ -277,13 +277,15 @@ bool TfMainForm::PaketSatisYaDaNormalAdisyonVarMi() {
 }
 
 void TfMainForm::showBillNoLongerOpen() {
-    if (!TBillStep::BillExists(dm_.Conn, Bilgiler.AdisyonId)) {
-        LoadQuickSales();
-        TDM::Info(TBillStep::GoneMessage);
-        return;
-    }
-    ShowBill(QString::number(Bilgiler.AdisyonId), Bilgiler.HizliSatisDepartmani);
-    TDM::Info(TBillStep::ClosedMessage);
+    const int bill = Bilgiler.AdisyonId;
+    // Either way the quick-sale list is read again, so that it no longer offers the bill as open.
+    TBillRefusal{.ShowAsItNowIs =
+                     [this, bill] {
+                         LoadQuickSales();
+                         ShowBill(QString::number(bill), Bilgiler.HizliSatisDepartmani);
+                     },
+                 .Leave = [this] { LoadQuickSales(); }}
+        .Tell(dm_.Conn, bill);
 }
 
 bool TfMainForm::billTakesChanges() {

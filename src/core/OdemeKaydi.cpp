@@ -145,3 +145,13 @@ TBillStep TOdemeKaydi::CancelDiscount(int adisyonId) {
     return TBillStep::Run(dm_.Conn, QStringLiteral("bill_cancel_discount(:ID)"),
                           {{QStringLiteral("ID"), adisyonId}});
 }
+
+bool TOdemeKaydi::QueueBillSlip(int adisyonId) {
+    db::Transaction unit(dm_.Conn);
+    // The bill's key is held until the job is queued: a delete elsewhere waits for it, or is seen.
+    if (!dm_.QueryExists(QStringLiteral("SELECT 1 FROM A_Adisyon WHERE ID = :ID FOR KEY SHARE"), {adisyonId}))
+        return false;
+    dm_.QueueBillSlip(adisyonId);
+    unit.commit();
+    return true;
+}

@@ -72,6 +72,9 @@ public:
     TBillStep GiveAmountDiscount(int adisyonId, db::Money tutar);
     // "İndirim İptal Et": discount and service charge off.
     TBillStep CancelDiscount(int adisyonId);
+    // "Hesap Fişi Yazdır": the bill slip, queued while the bill is stored, open or closed; false,
+    // with nothing queued, for a bill deleted meanwhile.
+    bool QueueBillSlip(int adisyonId);
 
 private:
     void CheckAmounts(const Odeme& odeme);

@@ -176,3 +176,8 @@ void TSatisVerisi::ResumeWaitingBill(int adisyonId) {
     dm_.ExecPos(QStringLiteral("UPDATE A_Adisyon SET MODU = 0 WHERE ID = :ID AND KSAATI IS NULL"),
                 {adisyonId});
 }
+
+TBillStep TSatisVerisi::MarkLinesSent(int adisyonId) {
+    return TBillStep::Run(dm_.Conn, QStringLiteral("bill_mark_lines_sent(:ID)"),
+                          {{QStringLiteral("ID"), adisyonId}});
+}

@@ -88,6 +88,9 @@ public:
     bool DeleteEmptyBill(int adisyonId, const QString& departmanKodu);
     // A quick bill waiting for its payment (MODU 1) taken up for more orders, while it is open.
     void ResumeWaitingBill(int adisyonId);
+    // "Parçalı Ödeme Al" where unsent lines need no asking: every line of the open bill counts as
+    // printed and sent.
+    TBillStep MarkLinesSent(int adisyonId);
 
 private:
     TDM& dm_;

@@ -154,18 +154,20 @@ void TFMusteriListe::Open(TDM& dm, QWidget* parent) {
     dialogs::service().execModal(list);
 }
 
-std::optional<TSecilenMusteri> TFMusteriListe::ChooseForBill(TDM& dm, int adisyonId, QWidget* parent) {
+std::optional<TSecilenMusteri> TFMusteriListe::ChooseForBill(TDM& dm, int adisyonId, QWidget* parent,
+                                                             TBillRefusal refusal) {
     TFMusteriListe list(dm, parent);
     list.TumListeClick();
     list.BTN_SEC->setVisible(true);
     list.Mode = QStringLiteral("OdemeAl");
     list.AdisyonId = adisyonId;
+    list.BillRefusal = std::move(refusal);
     dialogs::service().execModal(list);
     return list.Secilen;
 }
 
 void TFMusteriListe::ChooseForPayment(TDM& dm, TFOdemeAl& window, int adisyonId) {
-    const auto chosen = ChooseForBill(dm, adisyonId, &window);
+    const auto chosen = ChooseForBill(dm, adisyonId, &window, window.BillRefusal());
     if (chosen && !window.SetCustomer(chosen->Kodu))
         TDM::Info(QStringLiteral(
                       "Seçilen cari (%1) bulunamadı; başka bir kullanıcı silmiş ya da kodunu değiştirmiş "
@@ -209,8 +211,8 @@ bool TFMusteriListe::writeIntoBill() {
                              CurrentText(QStringLiteral("VD")), CurrentText(QStringLiteral("VDNO"))})
             .Acik)
         return true;
-    TDM::Info(TBillStep::BillExists(dm_.Conn, AdisyonId) ? TBillStep::ClosedMessage : TBillStep::GoneMessage);
     reject();
+    BillRefusal.Tell(dm_.Conn, AdisyonId);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordListWindow.h"
+#include "core/BillStep.h"
 #include "platform/db/Query.h"
 
 #include <optional>
@@ -32,10 +33,13 @@ public:
     static void Open(TDM& dm, QWidget* parent = nullptr);
     // The payment window's "Müşteri Listesi": the list as a chooser for the bill. A choice writes
     // the customer's address, code, title and tax office and number into the bill at once and
-    // closes the list; none when the list was closed without a choice.
-    static std::optional<TSecilenMusteri> ChooseForBill(TDM& dm, int adisyonId, QWidget* parent = nullptr);
+    // closes the list; none when the list was closed without a choice. A bill no longer open is
+    // told and the list closed; refusal is what the opener then does with its bill.
+    static std::optional<TSecilenMusteri> ChooseForBill(TDM& dm, int adisyonId, QWidget* parent = nullptr,
+                                                        TBillRefusal refusal = {});
     // The chooser for the payment window: the chosen customer is written into the bill and shown in
-    // the window; one the window cannot find is told.
+    // the window; one the window cannot find is told. A bill no longer open is answered by the
+    // window (TFOdemeAl::BillRefusal).
     static void ChooseForPayment(TDM& dm, TFOdemeAl& window, int adisyonId);
 
     // What choosing a customer does: "OdemeAl", "MainPaketCariSec", "Fatura"; empty: list only.
@@ -46,6 +50,9 @@ public:
     QString SecilenKodu;
     // The customer last written into the bill in mode "OdemeAl".
     std::optional<TSecilenMusteri> Secilen;
+    // What the opener does with its bill when the choice was refused because the bill is no longer
+    // open.
+    TBillRefusal BillRefusal;
 
     db::Query QMusteriListe;
     grid::CardView* K_;
@@ -73,6 +80,6 @@ protected:
 
 private:
     void buildMenu();
-    // The chosen customer into the bill; a bill closed meanwhile is told and the list closed.
+    // The chosen customer into the bill; a bill no longer open closes the list and is told.
     bool writeIntoBill();
 };

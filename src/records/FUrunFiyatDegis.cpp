@@ -57,7 +57,8 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
     , btnKaydet(commandButton(QStringLiteral("Kaydet"), this))
     , btnIptal(commandButton(QStringLiteral("İptal Kapat"), this))
     , dm_(dm)
-    , bilgiler_(bilgiler) {
+    , bilgiler_(bilgiler)
+    , verisi_(dm) {
     setWindowTitle(QStringLiteral("Urun Fiyat Değiştir"));
     MX1->setReadOnly(true);
     MX1->setFocusPolicy(Qt::NoFocus);
@@ -105,28 +106,21 @@ TFUrunFiyatDegis::TFUrunFiyatDegis(TDM& dm, const TBilgiler& bilgiler, QWidget* 
 
 std::optional<TBillStep> TFUrunFiyatDegis::Open(TDM& dm, const TBilgiler& bilgiler, int adisyonId,
                                                 int satirId) {
-    // The line is read with its bill, in one statement: a bill closed or deleted meanwhile is
-    // refused before a price is typed.
-    db::Query line(dm.Conn,
-                   QStringLiteral("SELECT B.KSAATI IS NULL AS ACIK, A.ID AS SATIRID, A.URUNKODU, U.ADI, "
-                                  "A.ACIKLAMA, A.ADET, A.BIRIMFIYAT, A.TUTAR, A.KdvOran, A.KdvTutari, "
-                                  "A.KDVHaricTutar, A.IskontaOran, A.IskontaTutar FROM A_Adisyon AS B "
-                                  "LEFT JOIN A_AdsSatir AS A ON A.FISID = B.ID AND A.ID = :SATIRID "
-                                  "LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE B.ID = :FISID"));
-    line.setParam(QStringLiteral("SATIRID"), satirId);
-    line.setParam(QStringLiteral("FISID"), adisyonId);
-    line.open();
-    if (line.isEmpty() || !line.toBool(QStringLiteral("ACIK")))
+    // The line is read with its bill: a bill closed or deleted meanwhile is refused before a price
+    // is typed.
+    const std::unique_ptr<db::Query> line = TUrunFiyatDegisVerisi(dm).Line(adisyonId, satirId);
+    if (line->isEmpty() || !line->toBool(QStringLiteral("ACIK")))
         return TBillStep{};
-    if (line.value(QStringLiteral("SATIRID")).isNull()) {
+    if (line->value(QStringLiteral("SATIRID")).isNull()) {
         TDM::Info(QStringLiteral("Ürün kaydı bulunamadı."));
         return std::nullopt;
     }
     TFUrunFiyatDegis window(dm, bilgiler);
-    window.pnlCapt->setText(line.text(QStringLiteral("ADI")));
-    window.ShowLineDetails(line);
-    window.UrunKodu = line.text(QStringLiteral("URUNKODU"));
-    window.SatFiyat->setText(line.money(QStringLiteral("BIRIMFIYAT")).toEditText());
+    window.pnlCapt->setText(line->text(QStringLiteral("ADI")));
+    window.ShowLineDetails(*line);
+    window.UrunKodu = line->text(QStringLiteral("URUNKODU"));
+    window.SatFiyat->setText(line->money(QStringLiteral("BIRIMFIYAT")).toEditText());
+    window.AdisyonId = adisyonId;
     window.SatirId = satirId;
     dialogs::service().execModal(window);
     return window.Kaydedilen;
@@ -159,11 +153,8 @@ void TFUrunFiyatDegis::SatFiyatClick() {
 }
 
 void TFUrunFiyatDegis::UrunFiyatGosterClick() {
-    db::Query product(dm_.Conn, QStringLiteral("SELECT FIYAT FROM URUN WHERE KODU = :KODU"));
-    product.setParam(QStringLiteral("KODU"), UrunKodu);
-    product.open();
-    if (!product.isEmpty())
-        btnUrunFiyat->setText(product.money(QStringLiteral("FIYAT")).toAmountText());
+    if (const std::optional<Money> price = verisi_.ProductPrice(UrunKodu))
+        btnUrunFiyat->setText(price->toAmountText());
 }
 
 void TFUrunFiyatDegis::KaydetClick() {
@@ -179,15 +170,12 @@ void TFUrunFiyatDegis::KaydetClick() {
     }
     // Stored as a new line's price is: two decimals, an exact half away from zero.
     const Money price = parsed->rounded(2);
-    const Money stock =
-        dm_.ScalarVar(QStringLiteral("SELECT FIYAT FROM URUN WHERE KODU = :KODU"), {UrunKodu}).toMoney();
+    const Money stock = verisi_.ProductPrice(UrunKodu).value_or(Money());
     if (stock <= Money()) {
         TDM::Info(QStringLiteral("Stok birim fiyatı sıfır veya hatalı."));
         return;
     }
-    dm_.CheckLineValues(
-        dm_.ScalarVar(QStringLiteral("SELECT ADET FROM A_AdsSatir WHERE ID = :ID"), {SatirId}).toMoney(),
-        price);
+    dm_.CheckLineValues(verisi_.LineQuantity(SatirId), price);
     const Money rate = discountRate(stock, price);
     qDebug().noquote() << QStringLiteral("URUN INDIRIM DEBUG | Stok: %1 | Yeni: %2 | Yuzde: %3")
                               .arg(stock.toPlainString(), price.toPlainString(), rate.toPlainString());
@@ -198,7 +186,7 @@ void TFUrunFiyatDegis::KaydetClick() {
     // The amount is rounded on the server as every line amount is: quantity × price to four
     // decimals, an exact half to even; the bill is recomputed in the same step.
     const TBillStep step = dm_.ChangeLinePrice(
-        SatirId, price,
+        AdisyonId, SatirId, price,
         (bilgiler_.KullaniciKodu + u' ' + dm_.Clock().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
             .left(70));
     Kaydedilen = step;

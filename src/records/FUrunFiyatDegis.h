@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UrunFiyatDegisVerisi.h"
 #include "core/BillStep.h"
 
 #include <QDialog>
@@ -39,6 +40,8 @@ public:
     // "Kaydet": checks the new price and writes it; the window stays open after a refusal.
     void KaydetClick();
 
+    // The bill and its line.
+    int AdisyonId = 0;
     int SatirId = 0;
     QString UrunKodu;
     // The price step "Kaydet" ran, written or refused; nothing before.
@@ -56,4 +59,5 @@ public:
 private:
     TDM& dm_;
     const TBilgiler& bilgiler_;
+    TUrunFiyatDegisVerisi verisi_;
 };

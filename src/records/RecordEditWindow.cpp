@@ -40,14 +40,6 @@ QString textOf(const QWidget* control) {
     return {};
 }
 
-// Column names are the program's own; the few that are SQL keywords are stored quoted.
-QString sqlName(const QString& column) {
-    static const QStringList keywords = {QStringLiteral("LIMIT"), QStringLiteral("USER"),
-                                         QStringLiteral("ORDER"), QStringLiteral("GROUP"),
-                                         QStringLiteral("OFFSET")};
-    return keywords.contains(column, Qt::CaseInsensitive) ? u'"' + column + u'"' : column;
-}
-
 bool hasStoredKey(const QString& idText) {
     const QString id = idText.trimmed();
     return !id.isEmpty() && id != NoKey;
@@ -195,6 +187,7 @@ TRecordEditWindow::TRecordEditWindow(TDM& dm, TRecordDesign design, QWidget* par
     , BtnKapat(records::commandButton(design.closeButton, this))
     , dm_(dm)
     , design_(std::move(design))
+    , data_(dm, design_.table)
     , captionButton_(new QToolButton(this))
     , recordPanel_(new QWidget(this))
     , commandBar_(new QWidget(this))
@@ -373,21 +366,14 @@ bool TRecordEditWindow::CheckUnique() {
 
 void TRecordEditWindow::CheckInUse() {
     const QString code = textOf(InUseCode);
-    SabitKodu = inUse(code) ? code : QString();
-}
-
-bool TRecordEditWindow::inUse(const QString& code) const {
-    return std::any_of(InUseQueries.begin(), InUseQueries.end(),
-                       [this, &code](const QString& sql) { return dm_.ScalarInt(sql, {code}) != 0; });
+    SabitKodu = data_.InUse(InUseQueries, code) ? code : QString();
 }
 
 void TRecordEditWindow::recheckInUse(int id) {
     if (InUseQueries.isEmpty())
         return;
-    const QString stored = dm_.ScalarStr(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID FOR UPDATE")
-                                             .arg(sqlName(codeColumn_), design_.table),
-                                         {id});
-    SabitKodu = !stored.isEmpty() && inUse(stored) ? stored : QString();
+    const QString stored = data_.LockedCode(codeColumn_, id);
+    SabitKodu = !stored.isEmpty() && data_.InUse(InUseQueries, stored) ? stored : QString();
 }
 
 QString TRecordEditWindow::ChangeText(int id, const db::Values& values) const {
@@ -562,7 +548,7 @@ QString TRecordEditWindow::insertSql() const {
     QStringList columns;
     QStringList params;
     for (const TRecordField* field : writtenFields(false)) {
-        columns.append(sqlName(field->column));
+        columns.append(records::sqlName(field->column));
         params.append(u':' + field->column);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
@@ -572,7 +558,7 @@ QString TRecordEditWindow::insertSql() const {
 QString TRecordEditWindow::updateSql() const {
     QStringList sets;
     for (const TRecordField* field : writtenFields(true))
-        sets.append(sqlName(field->column) + QStringLiteral(" = ") +
+        sets.append(records::sqlName(field->column) + QStringLiteral(" = ") +
                     (field->updateExpression.isEmpty() ? u':' + field->column : field->updateExpression));
     return QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID")
         .arg(design_.table, sets.join(QStringLiteral(", ")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordEditData.h"
 #include "RecordParts.h"
 #include "platform/db/Value.h"
 
@@ -248,11 +249,11 @@ private:
     // when nothing was saved (the user has been told why).
     std::optional<int> writeRecord();
     bool lockForEdit(int id);
-    bool inUse(const QString& code) const;
     // In the save's unit of work: the row locked, so that a sale or a delete elsewhere waits for the
     // save or is seen by it, and SabitKodu set again from what refers to the stored code now.
     void recheckInUse(int id);
 
+    TRecordEditData data_;
     QList<TRecordField> fields_;
     // The column of codeField.
     QString codeColumn_;

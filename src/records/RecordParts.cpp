@@ -5,8 +5,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 namespace records {
+
+QString sqlName(const QString& column) {
+    static const QStringList keywords = {QStringLiteral("LIMIT"), QStringLiteral("USER"),
+                                         QStringLiteral("ORDER"), QStringLiteral("GROUP"),
+                                         QStringLiteral("OFFSET")};
+    return keywords.contains(column, Qt::CaseInsensitive) ? u'"' + column + u'"' : column;
+}
 
 std::optional<int> keyOf(const QString& idText) {
     bool ok = false;

@@ -30,6 +30,10 @@ inline const QString RecordGoneMessage =
 // the code), joined in the guards' order; empty when nothing refers to it.
 QString usageRefusal(TDM& dm, const QList<TUsageGuard>& guards, const QString& code);
 
+// A column's name as a statement writes it. Column names are the program's own; the few that are
+// SQL keywords are stored quoted.
+QString sqlName(const QString& column);
+
 // The key of a record shown as text; none for an empty or unreadable text.
 std::optional<int> keyOf(const QString& idText);
 

@@ -9,6 +9,7 @@
 #include "support/FakeKartelon.h"
 #include "support/FakePriceWindow.h"
 #include "support/LocalHttpListener.h"
+#include "support/LockWait.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <future>
 
 using dialogs::ScriptedDialogs;
 
@@ -526,6 +528,8 @@ TEST_F(SalesScreenBesideAnotherTerminal, EveryCommandOnTheBillTellsAChangeElsewh
                 form->TAdet->setText(QStringLiteral("2"));
                 touch(QString::fromLatin1(kodu));
             }
+            // The quick-sale list, read behind the order page, lists the bill.
+            form->LoadQuickSales();
             focusLine(1);
             const QString before = stored(id);
             for (const QString& sql : QString::fromLatin1(change.sql).split(u';'))
@@ -539,6 +543,10 @@ TEST_F(SalesScreenBesideAnotherTerminal, EveryCommandOnTheBillTellsAChangeElsewh
             EXPECT_EQ(said.texts(), change.message.isEmpty() ? QStringList() : QStringList{change.message})
                 << what;
             EXPECT_EQ(said.pending(), 0u) << what;
+            if (!change.message.isEmpty()) {
+                EXPECT_FALSE(shown(*form->GridHizli, "ID").contains(QString::number(id)))
+                    << what << ": the quick-sale list is read again";
+            }
             if (change.message == TBillStep::GoneMessage) {
                 EXPECT_NE(billOnScreen(), id) << what;
                 EXPECT_EQ(form->AdisyonDetayData->recordCount(), 0) << what;
@@ -552,6 +560,106 @@ TEST_F(SalesScreenBesideAnotherTerminal, EveryCommandOnTheBillTellsAChangeElsewh
                 other.exec(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = $1"),
                            {id});
         }
+}
+
+// The commands of the quick-sale list on a bill another terminal closed or deleted since the list
+// showed it: told once, the list read again on the same page; a closed bill stays shown as it now is.
+TEST_F(SalesScreenBesideAnotherTerminal, TheQuickSaleListIsReadAgainAfterARefusal) {
+    const struct {
+        const char* command;
+        QPushButton* TfMainForm::*button;
+    } commands[] = {{"Yeni Sipariş Ekle", &TfMainForm::BtnHizliSiparis}, {"Fişi Sil", &TfMainForm::BTN_Sil}};
+    const struct {
+        const char* elsewhere;
+        const char* sql;
+        QString message;
+    } changes[] = {
+        {"kapatıldı", "UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, MASANO = 'ZHIZLI' WHERE ID = $1",
+         TBillStep::ClosedMessage},
+        {"silindi", "SELECT * FROM up_AdisyonSil('9', $1)", TBillStep::GoneMessage},
+    };
+    start();
+    const int kept = otherTerminalBill(at("2025-03-15T09:00:00"), {{"000101", "1"}});
+    for (const auto& change : changes)
+        for (const auto& c : commands) {
+            const std::string what = std::string(c.command) + " / " + change.elsewhere;
+            const int id = otherTerminalBill(at("2025-03-15T10:00:00"), {});
+            form->RefreshSalesScreen(1);
+            form->GridHizli->setCurrentKey(id);
+            ASSERT_EQ(billOnScreen(), id) << what;
+            other.exec(QString::fromLatin1(change.sql), {id});
+            const QString before =
+                row(QStringLiteral("SELECT a::text FROM A_Adisyon a WHERE ID = :ID"), {id});
+
+            ScriptedDialogs said;
+            said.expectInfo();
+            (form.get()->*c.button)->click();
+            EXPECT_EQ(said.texts(), QStringList{change.message}) << what;
+            EXPECT_EQ(page(), form->Tab_Pesin) << what;
+            EXPECT_EQ(shown(*form->GridHizli, "ID"), QStringList{QString::number(kept)}) << what;
+            if (change.message == TBillStep::ClosedMessage) {
+                EXPECT_EQ(billOnScreen(), id) << what << ": shown as it now is";
+                EXPECT_EQ(row(QStringLiteral("SELECT a::text FROM A_Adisyon a WHERE ID = :ID"), {id}), before)
+                    << what << ": nothing written";
+            } else {
+                EXPECT_EQ(billOnScreen(), kept) << what;
+            }
+        }
+}
+
+// "Parçalı Ödeme Al" where unsent lines need no asking marks the lines sent only on a bill still
+// open when they are written: another terminal closes or deletes it while the command runs.
+TEST_F(SalesScreenBesideAnotherTerminal, ThePaymentMarksTheLinesSentOnlyOnAnOpenBill) {
+    const struct {
+        const char* elsewhere;
+        const char* sql;
+        QString message;
+    } changes[] = {
+        {"açık", nullptr, QString()},
+        {"kapatıldı", "UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, MASANO = 'ZHIZLI' WHERE ID = $1",
+         TBillStep::ClosedMessage},
+        {"silindi", "SELECT * FROM up_AdisyonSil('9', $1)", TBillStep::GoneMessage},
+    };
+    start();
+    dm.SetSetting(QStringLiteral("Odeme Islem"), QStringLiteral("Odeme alirken fis yazmadiysa sorma"),
+                  QStringLiteral("1"));
+    for (const auto& change : changes) {
+        form->BtnYeniHizli->click();
+        const int id = billOnScreen();
+        form->TAdet->setText(QStringLiteral("1"));
+        touch(QStringLiteral("000101"));
+        dm.ExecPos(QStringLiteral("UPDATE A_AdsSatir SET YAZ = 0, SIP = 0 WHERE FISID = :ID"), {id});
+
+        ScriptedDialogs said;
+        std::future<void> committed;
+        if (change.sql) {
+            // Still open when the screen asks; closed or deleted by the time the lines are written.
+            other.begin();
+            other.exec(QString::fromLatin1(change.sql), {id});
+            committed = std::async(std::launch::async, [this] {
+                waitForLockWait();
+                other.commit();
+            });
+            said.expectInfo();
+        } else {
+            said.expectModal([](QDialog& window) { dynamic_cast<TFOdemeAl&>(window).btnKapat->click(); });
+        }
+        form->btnParcaliOdeme->click();
+        if (committed.valid())
+            committed.get();
+        EXPECT_EQ(said.texts(), change.sql ? QStringList{change.message} : QStringList{"TFOdemeAl"})
+            << change.elsewhere;
+        EXPECT_EQ(
+            row(QStringLiteral("SELECT string_agg(YAZ || '/' || SIP, ',') FROM (SELECT YAZ, SIP FROM "
+                               "A_AdsSatir WHERE FISID = :ID UNION ALL SELECT YAZ, SIP FROM A_SilAdsSatir "
+                               "WHERE FISID = :ID) lines"),
+                {id}),
+            change.sql ? QStringLiteral("0/0") : QStringLiteral("1/1"))
+            << change.elsewhere;
+        EXPECT_EQ(billOnScreen() == id, change.message != TBillStep::GoneMessage) << change.elsewhere;
+        EXPECT_EQ(shown(*form->GridHizli, "ID").contains(QString::number(id)), !change.sql)
+            << change.elsewhere;
+    }
 }
 
 TEST_F(SalesScreen, AProductDeletedElsewhereIsRefusedFromItsStaleButton) {
@@ -581,9 +689,9 @@ TEST_F(SalesScreen, PriceChangeOfTheFocusedLineRecomputesTheBill) {
     }
     QList<int> opened;
     const hooks::Install<TLinePriceChange> priceChange(
-        [&](TDM& data, const TBilgiler&, int, int satirId) -> std::optional<TBillStep> {
+        [&](TDM& data, const TBilgiler&, int adisyonId, int satirId) -> std::optional<TBillStep> {
             opened << satirId;
-            return data.ChangeLinePrice(satirId, db::Money::fromInt(7), QStringLiteral("2"));
+            return data.ChangeLinePrice(adisyonId, satirId, db::Money::fromInt(7), QStringLiteral("2"));
         });
     focusLine(1);
     const int line = form->AdisyonDetayData->controller().value(1, QStringLiteral("SATIRID")).toInt();

@@ -81,7 +81,9 @@ TEST_F(SharedBill, EveryWritingCommandLeavesABillClosedElsewhereAsItIs) {
                                             QString(), QString(), QStringLiteral("11111111111")});
          }},
         {"Fiyat Değiştir",
-         [&](int, int line) { return dm.ChangeLinePrice(line, Money::fromInt(1), QStringLiteral("7")); }},
+         [&](int id, int line) {
+             return dm.ChangeLinePrice(id, line, Money::fromInt(1), QStringLiteral("7"));
+         }},
         {"Artir", [&](int id, int line) { return satis.ChangeQuantity(id, line, Money::fromInt(1)); }},
         {"Azalt", [&](int id, int line) { return satis.ChangeQuantity(id, line, Money::fromInt(-1)); }},
         {"0,5", [&](int id, int line) { return satis.ChangeQuantity(id, line, money("-0.5")); }},
@@ -225,6 +227,38 @@ TEST_F(SharedBill, EveryPaymentCommandTellsAChangeElsewhereOnceAndShowsTheBill) 
     EXPECT_EQ(printed, 1) << "Yazdırı Düzenle prints the reopened bill only";
 }
 
+// "Hesap Fişi Yazdır" queues the bill slip of a bill still stored, open or closed elsewhere, and
+// closes the window; a bill deleted elsewhere is told once, gets no slip and is left.
+TEST_F(SharedBill, TheBillSlipIsQueuedForAStoredBillOnly) {
+    const struct {
+        const char* elsewhere;
+        std::function<void(int id)> change;
+        bool gone;
+    } changes[] = {
+        {"açık", [](int) {}, false},
+        {"kapatıldı", [&](int id) { closeElsewhere(id); }, false},
+        {"silindi", [&](int id) { other.exec(QStringLiteral("SELECT * FROM up_AdisyonSil('9', $1)"), {id}); },
+         true},
+    };
+    for (const auto& change : changes) {
+        const int id = newBill({{"U1", "1", "40"}});
+        auto window = open(id);
+        change.change(id);
+        dialogs::ScriptedDialogs said;
+        if (change.gone)
+            said.expectInfo();
+        window->BtnHesapFis->click();
+        EXPECT_EQ(said.texts(), change.gone ? QStringList{html(TBillStep::GoneMessage)} : QStringList())
+            << change.elsewhere;
+        EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM A_YazimKuyrugu WHERE AdisyonID = :ID AND Tur = 1"),
+                      {id}),
+                  change.gone ? QStringLiteral("0") : QStringLiteral("1"))
+            << change.elsewhere;
+        EXPECT_EQ(window->result(), change.gone ? QDialog::Rejected : QDialog::Accepted) << change.elsewhere;
+        EXPECT_FALSE(dm.Conn.inTransaction()) << change.elsewhere;
+    }
+}
+
 // After a reconnect the payment window stands on the same line, found by its ID, and its next
 // command works on that line.
 TEST_F(SharedBill, AfterAReconnectThePaymentWindowKeepsItsLine) {
@@ -278,7 +312,7 @@ TEST_F(SharedBill, AFailedRecomputeLeavesNeitherTheWriteNorChangedTotals) {
         {"Artir", [&] { satis.ChangeQuantity(id, firstLine(id), Money::fromInt(1)); }},
         {"Satır Sil", [&] { satis.DeleteLine(id, firstLine(id)); }},
         {"Fiyat Değiştir",
-         [&] { dm.ChangeLinePrice(firstLine(id), Money::fromInt(1), QStringLiteral("7")); }},
+         [&] { dm.ChangeLinePrice(id, firstLine(id), Money::fromInt(1), QStringLiteral("7")); }},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(c.run(), db::DbError) << c.step;

@@ -453,6 +453,50 @@ TEST_F(Customers, ACustomerChosenForThePaymentIsFoundThereWhateverBlanksItsCodeC
         << shown[1].toStdString();
 }
 
+// A choice for a bill another terminal closed or deleted meanwhile writes nothing: the list
+// closes, the reason is told once, and the payment window shows the bill as it now is or leaves it.
+TEST_F(Customers, AChoiceOnABillNoLongerOpenIsAnsweredByThePaymentWindow) {
+    addCustomer(QStringLiteral("C1"), QStringLiteral("Bir"));
+    const struct {
+        const char* elsewhere;
+        const char* sql;
+        bool gone;
+    } changes[] = {
+        {"kapatıldı", "UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP, ACIKLAMA = 'Kapandı' WHERE ID = $1",
+         false},
+        {"silindi", "SELECT * FROM up_AdisyonSil('9', $1)", true},
+    };
+    for (const auto& change : changes) {
+        const int bill = addBill();
+        TBilgiler bilgiler;
+        TFOdemeAl payment(dm, bilgiler);
+        payment.SetBillId(bill);
+        payment.LoadBill(QString::number(bill));
+        admin.exec(QString::fromUtf8(change.sql), {bill});
+        ScriptedDialogs script;
+        script.expectModal([](QDialog& dialog) {
+            auto& list = static_cast<TFMusteriListe&>(dialog);
+            ASSERT_TRUE(list.QMusteriListe.locate(QStringLiteral("Kodu"), QStringLiteral("C1")));
+            list.BTN_SEC->click();
+            EXPECT_FALSE(list.isVisible());
+        });
+        script.expectInfo();
+        TFMusteriListe::ChooseForPayment(dm, payment, bill);
+        EXPECT_EQ(script.texts(),
+                  QStringList({QStringLiteral("TFMusteriListe"),
+                               toHtml(change.gone ? TBillStep::GoneMessage : TBillStep::ClosedMessage)}))
+            << change.elsewhere;
+        EXPECT_TRUE(payment.TxAMUSTERIKODU->text().isEmpty()) << change.elsewhere;
+        if (change.gone) {
+            EXPECT_EQ(payment.AdisyonId, 0) << change.elsewhere << ": the payment window closes";
+        } else {
+            EXPECT_EQ(payment.TxAACIKLAMA->text(), QStringLiteral("Kapandı")) << change.elsewhere;
+            EXPECT_EQ(row(QStringLiteral("SELECT MUSTERIKODU FROM A_Adisyon WHERE ID = $1"), {bill}),
+                      QString());
+        }
+    }
+}
+
 TEST_F(Customers, TheTerminalAndTheServerTrimCodesAlike) {
     QString blanks;
     for (char16_t c = 1; c < 0xFFFF; ++c)

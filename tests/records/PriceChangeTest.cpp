@@ -16,6 +16,7 @@ protected:
     // The price change of the bill's first line.
     std::unique_ptr<TFUrunFiyatDegis> openOn(int adisyonId, const char* urunKodu) {
         auto window = std::make_unique<TFUrunFiyatDegis>(dm, screen.Bilgiler);
+        window->AdisyonId = adisyonId;
         window->SatirId = lineOf(adisyonId);
         window->UrunKodu = QString::fromLatin1(urunKodu);
         return window;

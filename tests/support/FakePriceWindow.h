@@ -9,5 +9,5 @@
 inline std::optional<TBillStep> priceWindow(TDM& dm, const TBilgiler& bilgiler, int adisyonId, int satirId) {
     if (!dm.IsBillOpen(adisyonId))
         return TBillStep{};
-    return dm.ChangeLinePrice(satirId, db::Money::fromInt(7), bilgiler.KullaniciKodu);
+    return dm.ChangeLinePrice(adisyonId, satirId, db::Money::fromInt(7), bilgiler.KullaniciKodu);
 }
