@@ -87,11 +87,9 @@ TRecordField TRecordField::amount(const QString& column, QLineEdit* edit, int de
     TRecordField field{
         column,
         [edit, decimals](const db::Value& stored) {
-            // A number beyond what an amount holds (stored by another program) is
-            // shown as it is; a save then refuses it instead of writing another value.
-            edit->setText(stored.kind() == db::Value::Kind::Double
-                              ? QString::number(stored.toDouble(), 'f', decimals).replace(u'.', u',')
-                              : stored.toMoney().toFixedText(decimals, false));
+            // A number beyond what an amount holds (stored by another program) is shown
+            // exactly as stored; a save then refuses it instead of writing another value.
+            edit->setText(stored.toFixedText(decimals));
         },
         [edit] { edit->clear(); },
         [edit, decimals, digits]() -> db::Value {

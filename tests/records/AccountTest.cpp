@@ -211,21 +211,44 @@ TEST_F(Account, AnAmountThatCannotBeStoredIsRefusedNeverSavedAsZero) {
     EXPECT_EQ(window.KayitModu, TRecordEditWindow::New);
     EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM A_MusIslem")), QStringLiteral("0"));
 
-    // Sixteen whole digits fit the column but no amount: another program stored them.
-    const int big = addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-01"),
-                                QStringLiteral("1234567890123456.5"), QStringLiteral("0"));
-    window.ShowRecord(QString::number(big));
-    window.EditCommand();
-    ASSERT_EQ(window.KayitModu, TRecordEditWindow::Edit);
-    {
+    // More whole digits than an amount holds fit the column: another program stored them. The box
+    // and the refusal show the stored number itself, and the row stays as it was.
+    const struct {
+        const char* stored;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {"1234567890123456.78", "1234567890123456,78", true},
+        {"-1234567890123456.78", "-1234567890123456,78", true},
+        {"1234567890123456.50", "1234567890123456,50", true},
+        {"123456789012345.67", "123456789012345,67", true},
+        {"12345678901234.56", "12345678901234,56", false},
+    };
+    for (const auto& c : cases) {
+        const int id = addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-01"),
+                                   QString::fromLatin1(c.stored), QStringLiteral("0"));
+        const QString shown = QString::fromLatin1(c.shown);
+        window.ShowRecord(QString::number(id));
+        EXPECT_EQ(window.TXTBORC->text(), shown) << c.stored;
+        window.EditCommand();
+        ASSERT_EQ(window.KayitModu, TRecordEditWindow::Edit);
         ScriptedDialogs script;
-        script.expectInfo();
+        if (c.refused)
+            script.expectInfo();
         window.SaveCommand();
-        EXPECT_EQ(script.texts(), QStringList(dialogs::toHtml(refusal.arg(window.TXTBORC->text()))));
+        EXPECT_EQ(script.texts(),
+                  c.refused ? QStringList(dialogs::toHtml(refusal.arg(shown))) : QStringList())
+            << c.stored;
+        EXPECT_EQ(window.KayitModu, c.refused ? TRecordEditWindow::Edit : TRecordEditWindow::Show)
+            << c.stored;
+        EXPECT_EQ(window.TXTBORC->text(), shown) << c.stored;
+        // A save stamps the row; a refused one leaves it as it was.
+        EXPECT_EQ(
+            row(QStringLiteral("SELECT BORC::text, SonTarihKullanici = '' FROM A_MusIslem WHERE ID = $1"),
+                {id}),
+            QString::fromLatin1(c.stored) + (c.refused ? QStringLiteral("|1") : QStringLiteral("|0")))
+            << c.stored;
     }
-    EXPECT_EQ(window.KayitModu, TRecordEditWindow::Edit);
-    EXPECT_EQ(row(QStringLiteral("SELECT BORC::text FROM A_MusIslem WHERE ID = $1"), {big}),
-              QStringLiteral("1234567890123456.50"));
 }
 
 // --- Statement ------------------------------------------------------------------------------------

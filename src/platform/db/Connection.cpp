@@ -94,16 +94,17 @@ Value typedValue(const char* text, int length, unsigned type) {
         std::from_chars(text, text + length, n);
         return Value(n);
     }
-    if (type == NumericOid)
+    if (type == NumericOid) {
         if (const auto m = Money::parseLatin1(QLatin1String(text, length)))
             return Value(*m);
+        return Value::wideNumeric(QString::fromLatin1(text, length));
+    }
     const QString s = QString::fromUtf8(text, length);
     switch (type) {
     case BoolOid:
         return Value(s == u"t");
     case Float4Oid:
     case Float8Oid:
-    case NumericOid:
         return Value(s.toDouble());
     case DateOid:
         return Value(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")));

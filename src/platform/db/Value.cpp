@@ -1,6 +1,8 @@
 #include "Value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace db {
 
@@ -8,6 +10,40 @@ namespace {
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString TimeFormat = QStringLiteral("HH:mm:ss.zzz");
 const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+bool allDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A decimal text of any length with '.' as the separator ("-1234567890123456.785") rounded half
+// away from zero to `decimals`, with a decimal comma; nothing for another text ("NaN").
+std::optional<QString> roundedDecimal(QStringView text, int decimals) {
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text = text.sliced(1);
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.first(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.sliced(point + 1);
+    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(whole) || !allDigits(fraction))
+        return std::nullopt;
+    QString digits = u'0' + whole.toString();
+    digits.append(fraction.first(std::min<qsizetype>(decimals, fraction.size())));
+    digits = digits.leftJustified(1 + whole.size() + decimals, u'0');
+    if (fraction.size() > decimals && fraction[decimals] >= u'5') {
+        qsizetype i = digits.size() - 1;
+        for (; digits[i] == u'9'; --i)
+            digits[i] = u'0';
+        digits[i] = QChar(digits[i].unicode() + 1);
+    }
+    QString wholeDigits = digits.first(digits.size() - decimals);
+    while (wholeDigits.size() > 1 && wholeDigits.startsWith(u'0'))
+        wholeDigits.remove(0, 1);
+    QString out = wholeDigits;
+    if (decimals > 0)
+        out += u',' + digits.last(decimals);
+    const bool zero = !std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != u'0'; });
+    return negative && !zero ? u'-' + out : out;
+}
 } // namespace
 
 int64_t Value::toInt64() const {
@@ -17,7 +53,7 @@ int64_t Value::toInt64() const {
     case Kind::Money:
         return std::get<Money>(data_).rounded(0).units() / Money::Scale;
     case Kind::Double:
-        return int64_t(std::llround(std::get<double>(data_)));
+        return int64_t(std::llround(doubleValue()));
     case Kind::Bool:
         return std::get<bool>(data_) ? 1 : 0;
     case Kind::Text: {
@@ -41,7 +77,7 @@ Money Value::toMoney() const {
     case Kind::Money:
         return std::get<Money>(data_);
     case Kind::Double:
-        return Money::fromDouble(std::get<double>(data_));
+        return Money::fromDouble(doubleValue());
     case Kind::Bool:
         return Money::fromInt(std::get<bool>(data_) ? 1 : 0);
     case Kind::Text:
@@ -51,8 +87,14 @@ Money Value::toMoney() const {
     }
 }
 
+double Value::doubleValue() const {
+    if (const auto* wide = std::get_if<WideNumeric>(&data_))
+        return wide->text.toDouble();
+    return std::get<double>(data_);
+}
+
 double Value::toDouble() const {
-    return kind() == Kind::Double ? std::get<double>(data_) : toMoney().toDouble();
+    return kind() == Kind::Double ? doubleValue() : toMoney().toDouble();
 }
 
 QString Value::toString() const {
@@ -64,6 +106,8 @@ QString Value::toString() const {
     case Kind::Money:
         return std::get<Money>(data_).toPlainString();
     case Kind::Double:
+        if (const auto* wide = std::get_if<WideNumeric>(&data_))
+            return wide->text;
         return QString::number(std::get<double>(data_), 'g', 15);
     case Kind::Text:
         return std::get<QString>(data_);
@@ -79,6 +123,16 @@ QString Value::toString() const {
         return QString::fromUtf8(std::get<QByteArray>(data_));
     }
     return {};
+}
+
+QString Value::toFixedText(int decimals) const {
+    if (kind() != Kind::Double)
+        return toMoney().toFixedText(decimals);
+    decimals = std::clamp(decimals, 0, 4);
+    if (const auto* wide = std::get_if<WideNumeric>(&data_))
+        if (const auto text = roundedDecimal(wide->text, decimals))
+            return *text;
+    return QString::number(doubleValue(), 'f', decimals).replace(u'.', u',');
 }
 
 bool Value::toBool() const {

@@ -14,6 +14,8 @@ namespace db {
 // One database value with its type; Null is kept apart from every value.
 class Value {
 public:
+    // Double: a floating-point number, or a numeric beyond what a Money holds, which keeps the
+    // server's decimal text so that it is shown and sent back exactly.
     enum class Kind { Null, Int, Money, Double, Text, Bool, Date, Time, DateTime, Bytes };
 
     Value() = default;
@@ -42,8 +44,16 @@ public:
         : data_(v) {}
     Value(const QByteArray& v)
         : data_(v) {}
+    // A numeric as the server writes it ("-1234567890123456.78") that no Money holds.
+    static Value wideNumeric(const QString& serverText) {
+        Value v;
+        v.data_ = WideNumeric{serverText};
+        return v;
+    }
 
-    Kind kind() const { return Kind(data_.index()); }
+    Kind kind() const {
+        return std::holds_alternative<WideNumeric>(data_) ? Kind::Double : Kind(data_.index());
+    }
     bool isNull() const { return kind() == Kind::Null; }
 
     // Conversions never throw: a Null or an unreadable value gives 0, "", false or an invalid date.
@@ -52,6 +62,9 @@ public:
     Money toMoney() const;
     double toDouble() const;
     QString toString() const;
+    // The number with `decimals` (0..4) after a decimal comma, rounded half away from zero, as
+    // Money::toFixedText writes it; exact also for a numeric beyond what a Money holds.
+    QString toFixedText(int decimals) const;
     bool toBool() const;
     QDate toDate() const;
     QDateTime toDateTime() const;
@@ -64,7 +77,15 @@ public:
     bool operator==(const Value& o) const;
 
 private:
-    std::variant<std::monostate, int64_t, Money, double, QString, bool, QDate, QTime, QDateTime, QByteArray>
+    struct WideNumeric {
+        QString text;
+        bool operator==(const WideNumeric&) const = default;
+    };
+
+    double doubleValue() const;
+
+    std::variant<std::monostate, int64_t, Money, double, QString, bool, QDate, QTime, QDateTime, QByteArray,
+                 WideNumeric>
         data_;
 };
 

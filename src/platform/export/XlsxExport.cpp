@@ -16,9 +16,18 @@ namespace {
 // Excel keeps at most this many characters in a cell.
 constexpr int MaxCellText = 32767;
 
+// A time of day to the second, as the sheet shows it: the milliseconds are dropped, never
+// rounded, since a rounded 23:59:59.7 would show as the next day's 00:00:00.
+lxw_datetime excelTime(const QTime& time) {
+    return {0, 0, 0, time.hour(), time.minute(), double(time.second())};
+}
+
 lxw_datetime excelDateTime(const QDate& date, const QTime& time) {
-    return {date.year(), date.month(),  date.day(),
-            time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+    lxw_datetime moment = excelTime(time);
+    moment.year = date.year();
+    moment.month = date.month();
+    moment.day = date.day();
+    return moment;
 }
 
 lxw_workbook* newWorkbook(const QString& path) {
@@ -86,8 +95,7 @@ public:
             return;
         }
         case Kind::Time: {
-            const QTime t = value.toTime();
-            lxw_datetime dt{0, 0, 0, t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+            lxw_datetime dt = excelTime(value.toTime());
             check(worksheet_write_datetime(sheet_, r, c, &dt, time_));
             return;
         }

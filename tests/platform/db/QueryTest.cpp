@@ -107,6 +107,30 @@ TEST_F(QueryDb, ServerTextsBecomeTypedValues) {
     }
 }
 
+// A numeric with more whole digits than an amount holds is shown and sent back as stored.
+TEST_F(QueryDb, NumericsBeyondAnAmountStayExact) {
+    const struct {
+        const char* stored;
+        const char* shown; // with two decimals
+    } cases[] = {
+        {"1234567890123456.78", "1234567890123456,78"},
+        {"-1234567890123456.78", "-1234567890123456,78"},
+        {"999999999999999.995", "1000000000000000,00"},
+        {"-999999999999999.004", "-999999999999999,00"},
+        {"100000000000000000000", "100000000000000000000,00"},
+        {"12345678901234.56", "12345678901234,56"}, // an amount
+    };
+    for (const auto& c : cases) {
+        const Value read = conn.exec(QStringLiteral("SELECT $1::numeric"), {c.stored})->value(0, 0);
+        EXPECT_EQ(read.toFixedText(2).toStdString(), c.shown) << c.stored;
+        EXPECT_EQ(conn.exec(QStringLiteral("SELECT $1::numeric = $2::numeric"), {read, c.stored})
+                      ->value(0, 0)
+                      .toBool(),
+                  true)
+            << c.stored;
+    }
+}
+
 TEST_F(QueryDb, RowsReadAtOnceEqualTheCellsReadOneByOne) {
     // Every type the terminal's tables use, with the shapes that the quick readings leave to the
     // general one: Null, infinity, a numeric beyond an amount, more than four decimals.

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 using namespace grid;
 
@@ -96,6 +97,50 @@ TEST_F(ProductRows, ExportWritesEveryFilteredRowWithTypedCells) {
     EXPECT_EQ(numberFormat(path, QStringLiteral("D2")), QStringLiteral("#,##0.00"));
     EXPECT_EQ(numberFormat(path, QStringLiteral("E2")), QStringLiteral("dd.mm.yyyy"));
     EXPECT_EQ(numberFormat(path, QStringLiteral("A2")), QString()) << "keys are plain numbers";
+}
+
+// The sheet shows moments to the second: a fraction of a second never carries a moment into the
+// next minute, hour or day.
+TEST_F(ProductRows, ExportWritesMomentsToTheSecondOnTheirOwnDay) {
+    db::Query moments(conn);
+    moments.setSql(
+        QStringLiteral("SELECT t AS KAPANIS, t::time AS SAAT FROM (VALUES "
+                       "(TIMESTAMP '2025-03-15 23:59:59.7'), (TIMESTAMP '2025-03-15 10:59:59.999'), "
+                       "(TIMESTAMP '2024-02-29 00:00:00.4')) v(t)"));
+    moments.open();
+    GridView view;
+    view.setColumns(
+        {{.field = "KAPANIS", .format = Format::DateTime}, {.field = "SAAT", .format = Format::Time}});
+    view.setDataSet(&moments);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    xlsx::exportToXlsx(view, path);
+
+    const QDate excelDayZero(1899, 12, 30);
+    const struct Expected {
+        QDate day;
+        int secondOfDay;
+    } expected[] = {
+        {QDate(2025, 3, 15), 23 * 3600 + 59 * 60 + 59},
+        {QDate(2025, 3, 15), 10 * 3600 + 59 * 60 + 59},
+        {QDate(2024, 2, 29), 0},
+    };
+    const QStringList sheet = cells(path);
+    const auto number = [&sheet](const QString& ref) {
+        const QStringList found = sheet.filter(QRegularExpression(u'^' + ref + u'='));
+        EXPECT_EQ(found.size(), 1) << ref.toStdString();
+        return found.value(0).section(u'=', 1).toDouble();
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const QString row = QString::number(i + 2);
+        const double moment = number(u'A' + row);
+        const double time = number(u'B' + row);
+        const double day = std::floor(moment);
+        EXPECT_EQ(qint64(day), excelDayZero.daysTo(expected[i].day)) << row.toStdString();
+        EXPECT_EQ(std::lround((moment - day) * 86400), expected[i].secondOfDay) << row.toStdString();
+        EXPECT_LT(time, 1.0) << row.toStdString();
+        EXPECT_EQ(std::lround(time * 86400), expected[i].secondOfDay) << row.toStdString();
+    }
 }
 
 TEST_F(ProductRows, ExportThatCannotWriteLeavesNoFileAndSaysWhy) {
