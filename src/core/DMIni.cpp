@@ -75,10 +75,13 @@ QString TDM::BuildConnStr() {
 
 QString TDM::ReportConnStr() const {
     QString user;
-    IniReadEx(databaseIni(), DatabaseSection, QStringLiteral("RaporUser"), QStringLiteral("tezgo_rapor"),
-              user);
+    IniReadEx(databaseIni(), DatabaseSection, QStringLiteral("RaporUser"), DefaultReportUser, user);
+    // An empty user would let libpq take the environment's login, the terminal's own.
+    user = user.trimmed();
+    if (user.isEmpty())
+        user = DefaultReportUser;
     // The terminal's password belongs to its own login: the report login's is in the password file.
-    return db::connInfoWith(Conn.connInfo(), {{"user", user.trimmed()}, {"password", QString()}});
+    return db::connInfoWith(Conn.connInfo(), {{"user", user}, {"password", QString()}});
 }
 
 QString TDM::ConnStrWithoutPassword(const QString& connStr) {
