@@ -3,7 +3,6 @@
 #include "platform/ini/Home.h"
 #include "platform/ini/IniFile.h"
 
-#include <QRegularExpression>
 #include <QSysInfo>
 
 namespace {
@@ -82,15 +81,4 @@ QString TDM::ReportConnStr() const {
         user = DefaultReportUser;
     // The terminal's password belongs to its own login: the report login's is in the password file.
     return db::connInfoWith(Conn.connInfo(), {{"user", user}, {"password", QString()}});
-}
-
-QString TDM::ConnStrWithoutPassword(const QString& connStr) {
-    // A custom string may be a URI ("postgresql://user:secret@host/db?password=secret") or one
-    // carried over from an older installation ("User ID=sa;Password=secret"): none of them
-    // may reach a log with its secret.
-    static const QRegularExpression password(
-        QStringLiteral(R"((^|[\s;?&])(password|pwd)\s*=\s*('([^'\\]|\\.)*'|[^\s;&]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression uriSecret(QStringLiteral(R"((://[^:@/\s]*):[^@/\s]*@)"));
-    return QString(connStr).replace(password, QString()).replace(uriSecret, QStringLiteral("\\1@")).trimmed();
 }

@@ -119,8 +119,6 @@ public:
                            const QString& value);
     // The libpq connection string from "Database.ini".
     static QString BuildConnStr();
-    // The connection string with its password entry left out, for logs and messages.
-    static QString ConnStrWithoutPassword(const QString& connStr);
     // The set-up's read-only login of the user SQL reports.
     static inline const QString DefaultReportUser = QStringLiteral("tezgo_rapor");
     // The user SQL reports' connection string: the terminal's, logged in as the read-only login
