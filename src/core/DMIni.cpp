@@ -3,7 +3,6 @@
 #include "platform/ini/Home.h"
 #include "platform/ini/IniFile.h"
 
-#include <QRegularExpression>
 #include <QSysInfo>
 
 namespace {
@@ -75,19 +74,11 @@ QString TDM::BuildConnStr() {
 
 QString TDM::ReportConnStr() const {
     QString user;
-    IniReadEx(databaseIni(), DatabaseSection, QStringLiteral("RaporUser"), QStringLiteral("tezgo_rapor"),
-              user);
+    IniReadEx(databaseIni(), DatabaseSection, QStringLiteral("RaporUser"), DefaultReportUser, user);
+    // An empty user would let libpq take the environment's login, the terminal's own.
+    user = user.trimmed();
+    if (user.isEmpty())
+        user = DefaultReportUser;
     // The terminal's password belongs to its own login: the report login's is in the password file.
-    return db::connInfoWith(Conn.connInfo(), {{"user", user.trimmed()}, {"password", QString()}});
-}
-
-QString TDM::ConnStrWithoutPassword(const QString& connStr) {
-    // A custom string may be a URI ("postgresql://user:secret@host/db?password=secret") or one
-    // carried over from an older installation ("User ID=sa;Password=secret"): none of them
-    // may reach a log with its secret.
-    static const QRegularExpression password(
-        QStringLiteral(R"((^|[\s;?&])(password|pwd)\s*=\s*('([^'\\]|\\.)*'|[^\s;&]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression uriSecret(QStringLiteral(R"((://[^:@/\s]*):[^@/\s]*@)"));
-    return QString(connStr).replace(password, QString()).replace(uriSecret, QStringLiteral("\\1@")).trimmed();
+    return db::connInfoWith(Conn.connInfo(), {{"user", user}, {"password", QString()}});
 }

@@ -119,10 +119,10 @@ public:
                            const QString& value);
     // The libpq connection string from "Database.ini".
     static QString BuildConnStr();
-    // The connection string with its password entry left out, for logs and messages.
-    static QString ConnStrWithoutPassword(const QString& connStr);
+    // The set-up's read-only login of the user SQL reports.
+    static inline const QString DefaultReportUser = QStringLiteral("tezgo_rapor");
     // The user SQL reports' connection string: the terminal's, logged in as the read-only login
-    // that "Database.ini" names as RaporUser (the set-up's "tezgo_rapor" by default), whose
+    // that "Database.ini" names as RaporUser (DefaultReportUser when it names none), whose
     // password comes from the protected password file.
     QString ReportConnStr() const;
 

@@ -4,6 +4,7 @@
 #include "MainFormShared.h"
 #include "TouchParts.h"
 #include "platform/command/Command.h"
+#include "platform/db/ConnParams.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ErrorText.h"
 #include "platform/dialogs/ScreenFit.h"
@@ -76,9 +77,11 @@ bool TFLogin::ConnectAndFill() {
         // The connection sets the day-first date reading on every connect, reconnects included.
         dm_.Connect(true);
     } catch (const db::DbError& e) {
-        // One line per failure: the server's message may span several.
+        // One line per failure: the server's message may span several. A string libpq cannot read
+        // is left out whole: its refusal names the key at fault.
+        const QString connStr = db::connInfoWithoutSecrets(dm_.ConnStr);
         const QString line =
-            TDM::ConnStrWithoutPassword(dm_.ConnStr) + QStringLiteral(" - ") + e.message().simplified();
+            (connStr.isEmpty() ? QString() : connStr + QStringLiteral(" - ")) + e.message().simplified();
         try {
             TDM::AppendExeLog(line);
         } catch (const std::exception& logError) {

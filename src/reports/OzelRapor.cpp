@@ -49,6 +49,27 @@ void logIn(db::Connection& conn) {
     }
 }
 
+// A report's login may be neither a superuser nor the terminal's own login (nor a member of it):
+// what it runs could then reach another terminal's session. Nothing of the report runs then.
+void refuseTerminalRights(TDM& dm, db::Connection& report) {
+    const QString terminal = dm.Conn.exec(QStringLiteral("SELECT session_user"))->value(0, 0).toString();
+    const auto login =
+        report.exec(QStringLiteral("SELECT session_user, rolsuper, pg_has_role(session_user, "
+                                   "$1::name, 'MEMBER') FROM pg_roles WHERE rolname = session_user"),
+                    {terminal});
+    const QString why =
+        login->value(0, 1).toBool() ? QStringLiteral("sunucunun süper kullanıcısı")
+        : login->value(0, 2).toBool()
+            ? QStringLiteral("terminalin kendi kullanıcısının (%1) yetkilerini taşıyor").arg(terminal)
+            : QString();
+    if (!why.isEmpty())
+        throw platform::UserError(
+            QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) %2.\nDatabase.ini'deki RaporUser "
+                           "değerine yalnızca okuyabilen rapor kullanıcısını yazın ya da değeri boş bırakın "
+                           "(o zaman %3 kullanılır).")
+                .arg(login->value(0, 0).toString(), why, TDM::DefaultReportUser));
+}
+
 } // namespace
 
 QString Folder() {
@@ -98,6 +119,7 @@ void Run(TDM& dm, const QString& sql, int timeoutSeconds) {
     conn.setConnectTimeout(TDM::ConnectTimeoutSeconds);
     const auto hangUp = qScopeGuard([&conn] { conn.closeLink(); });
     logIn(conn);
+    refuseTerminalRights(dm, conn);
     try {
         // A unit of its own even when rolled back: nothing the file does outlives it.
         db::Transaction readOnly(conn);

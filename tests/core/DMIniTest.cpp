@@ -58,22 +58,6 @@ TEST(ConnectionString, BuiltFromEachDatabaseIniForm) {
     EXPECT_FALSE(written.value(QStringLiteral("Database"), QStringLiteral("CustomConnStr")));
 }
 
-TEST(ConnectionString, PasswordLeftOutForLogs) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"host='a' password='x\\' y' user='u'", "host='a' user='u'"},
-        {"password=abc host=b", "host=b"},
-        {"postgresql://sa:gizli@db1:5432/Korvalis", "postgresql://sa@db1:5432/Korvalis"},
-        {"postgres://db1/Korvalis?sslmode=require&password=gizli", "postgres://db1/Korvalis?sslmode=require"},
-        {"Provider=SQLOLEDB.1;Password=gizli;User ID=sa", "Provider=SQLOLEDB.1;User ID=sa"},
-        {"Server=db1;Uid=sa;Pwd=gizli", "Server=db1;Uid=sa"},
-    };
-    for (const auto& [connStr, logged] : cases) {
-        const QString shown = TDM::ConnStrWithoutPassword(QString::fromUtf8(connStr));
-        EXPECT_EQ(shown, QString::fromUtf8(logged)) << connStr;
-        EXPECT_FALSE(shown.contains(QStringLiteral("gizli"))) << connStr;
-    }
-}
-
 TEST(ProgramIni, MissingKeyIsCreatedWithItsDefault) {
     const QString key = QStringLiteral("Calisilan Monitor: (0: SOL, 1:SAG)");
     EXPECT_EQ(TDM::IniRead(QStringLiteral("Monitor"), key, QStringLiteral("0")), QStringLiteral("0"));

@@ -154,9 +154,48 @@ TEST_F(Login, UnreachableServerIsLoggedWithoutPasswordAndEndsTheProgram) {
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_EQ(text.count(u'\n'), 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("port=1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("port='1'"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("gizli-parola-77"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("password"))) << text.toStdString();
+}
+
+TEST_F(Login, ARefusedConnectionStringLeavesNoPieceOfItsPasswordOnScreenOrInTheLog) {
+    const char* const strings[] = {
+        "passwrd=GizliParola99",
+        "password='Gizli Parola99",
+        "password=Gizli Parola99",
+        "password=Gizli;Parola99 dbname",
+        "password=Gizli Par=ola99",
+        // Refused for a key elsewhere, the password first, in the middle and last.
+        "password=GizliParola99 host=db1 nosuchkey=1",
+        "password='Gizli Parola99' host=db1 nosuchkey=1",
+        "host=db1 password=GizliParola99 nosuchkey=1",
+        "host=db1 password='Gizli Par=ola99' nosuchkey=1",
+        "host=db1 nosuchkey=1 password=GizliParola99",
+        "host=db1 nosuchkey=1 password='Gizli Parola99'",
+    };
+    const QString log = ini::homePath(QStringLiteral("Tezgo.log"));
+    for (const char* connStr : strings) {
+        SCOPED_TRACE(connStr);
+        QFile::remove(log);
+        writeDatabaseIni(QString::fromUtf8(connStr));
+        TBilgiler bilgiler;
+        TFLogin login(dm, bilgiler);
+        ScriptedDialogs script;
+        script.expectInfo();
+        EXPECT_FALSE(login.ConnectAndFill());
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(logged.count(u'\n'), 1) << "the refusal is logged";
+        const QString shown = script.texts().value(0);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata, Veritabanina baglanilamadi.")))
+            << shown.toStdString();
+        for (const char* piece : {"Gizli", "Parola99", "Par", "ola99"}) {
+            EXPECT_FALSE(logged.contains(QLatin1String(piece))) << logged.toStdString();
+            EXPECT_FALSE(shown.contains(QLatin1String(piece))) << shown.toStdString();
+        }
+    }
 }
 
 TEST_F(Login, RightsNeedTheUsersRowForTheGroupAndAreReadUntilReconnect) {

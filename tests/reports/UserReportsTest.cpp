@@ -255,6 +255,98 @@ TEST_F(UserReports, AReportRunsAsTheReportLoginOnALinkOfItsOwnAlsoWhenTheTermina
     EXPECT_TRUE(dm.Conn.isConnected());
 }
 
+TEST_F(UserReports, TheReportLoginReadsNoPasswordOrHashButEverythingElse) {
+    admin.execScript(QStringLiteral(
+        "INSERT INTO korvalis.\"user\" (KODU, ADI, SIFRESI) VALUES ('7', 'Kasiyer Ayşe', crypt('9999', "
+        "gen_salt('bf'))); INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES ('Sistem', 'POS', "
+        "'Yonetici sifresi', crypt('9999', gen_salt('bf'))), ('Sistem', 'POS', 'Firma', 'Köşe Kafe'); "
+        "ANALYZE AYAR; ANALYZE korvalis.\"user\";"));
+    // The columns' statistics hold sample values: the owner sees them, the report login does not.
+    const QString statistics = QStringLiteral("SELECT count(*) AS R FROM pg_stats WHERE (tablename, attname) "
+                                              "IN (('user', 'sifresi'), ('ayar', 'deger'))");
+    ASSERT_EQ(row(statistics), QStringLiteral("2"));
+    const QString refused =
+        QStringLiteral("Rapor izin verilmeyen bir işlem denedi ve durduruldu; hiçbir şey değişmedi.");
+    const struct {
+        QString sql;
+        QString read; // the column R, or the first line of the refusal
+    } cases[] = {
+        {QStringLiteral("SELECT SIFRESI AS R FROM korvalis.\"user\""), refused},
+        {QStringLiteral("SELECT count(*) AS R FROM (SELECT * FROM korvalis.\"user\") u"), refused},
+        {QStringLiteral("SELECT KODU || ' ' || ADI AS R FROM korvalis.\"user\" WHERE KODU = '7'"),
+         QStringLiteral("7 Kasiyer Ayşe")},
+        {QStringLiteral("SELECT string_agg(Ayar || '=' || Deger, ',') AS R FROM AYAR "
+                        "WHERE Ayar IN ('Firma', 'Yonetici sifresi')"),
+         QStringLiteral("Firma=Köşe Kafe")},
+        {statistics, QStringLiteral("0")},
+    };
+    for (const auto& c : cases) {
+        QString read;
+        try {
+            ozelrapor::Run(dm, c.sql);
+            read = dm.QSorgu.text(QStringLiteral("R"));
+        } catch (const platform::UserError& e) {
+            read = e.message().section(u'\n', 0, 0);
+        }
+        EXPECT_EQ(read, c.read) << c.sql.toStdString();
+    }
+}
+
+TEST_F(UserReports, WithoutARaporUserAReportRunsAsTheSetUpsReadOnlyLogin) {
+    const QString databaseIni = ini::homePath(QStringLiteral("Database.ini"));
+    const char* const raporUsers[] = {"", "  ", nullptr}; // nullptr: no RaporUser key
+    for (const char* raporUser : raporUsers) {
+        SCOPED_TRACE(raporUser ? raporUser : "missing");
+        QFile::remove(databaseIni);
+        writeDatabaseIni(TestDatabase::conninfo());
+        if (raporUser)
+            TDM::IniWriteEx(databaseIni, QStringLiteral("Database"), QStringLiteral("RaporUser"),
+                            QLatin1String(raporUser));
+        ozelrapor::Run(dm, QStringLiteral("SELECT session_user AS LOGIN"));
+        EXPECT_EQ(dm.QSorgu.text(QStringLiteral("LOGIN")), TDM::DefaultReportUser);
+    }
+}
+
+// Such a login could end another terminal's session: the report does not run at all.
+TEST_F(UserReports, AReportWhoseLoginIsTheTerminalsOwnOrASuperuserRunsNothing) {
+    db::Connection till;
+    till.setConnInfo(TestDatabase::conninfo());
+    const QString tillPid = till.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toString();
+    db::Connection server;
+    server.setConnInfo(TestDatabase::serverConninfo());
+    const QString superuser = server.exec(QStringLiteral("SELECT session_user"))->value(0, 0).toString();
+    writeReport(QStringLiteral("Sonlandir.sql"),
+                "SELECT pg_terminate_backend(" + tillPid.toUtf8() + ") AS R");
+    const struct {
+        QString login;
+        QString message;
+    } cases[] = {
+        {TestDatabase::user(), QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) terminalin kendi "
+                                              "kullanıcısının (%1) yetkilerini taşıyor.")
+                                   .arg(TestDatabase::user())},
+        {superuser,
+         QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) sunucunun süper kullanıcısı.")
+             .arg(superuser)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        TDM::IniWriteEx(ini::homePath(QStringLiteral("Database.ini")), QStringLiteral("Database"),
+                        QStringLiteral("RaporUser"), c.login);
+        TFRaporlar window(dm);
+        window.LoadReports();
+        ScriptedDialogs script;
+        script.expectInfo();
+        run(window, QStringLiteral("Sonlandir"));
+        EXPECT_TRUE(script.texts().value(0).startsWith(toHtml(c.message)))
+            << script.texts().value(0).toStdString();
+        EXPECT_EQ(dm.QSorgu.recordCount(), 0);
+        EXPECT_FALSE(dm.ReportConn.isConnected());
+        EXPECT_EQ(
+            row(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1"), {tillPid.toInt()}),
+            QStringLiteral("1"));
+    }
+}
+
 TEST_F(UserReports, AHostileReportReachesNoFileProgramOrOtherSessionAndChangesNothing) {
     // Another terminal in the middle of a sale: an open bill with a line not yet committed.
     db::Connection till;

@@ -4,6 +4,7 @@
 
 #include <QByteArrayList>
 #include <QStringList>
+#include <algorithm>
 #include <libpq-fe.h>
 
 namespace db {
@@ -33,13 +34,21 @@ const QString UnknownKey = QStringLiteral(
 const QString OpenQuote = QStringLiteral(
     "Bağlantı metninde \"%1\" anahtarının tırnakla başlayan değeri kapanmıyor. Değeri tek tırnakla "
     "kapatıp yeniden deneyin.");
-const QString WordAfterPassword = QStringLiteral(
-    "Bağlantı metninde \"password\" değerinden sonra \"=\" olmayan bir sözcük var. Boşluk içeren bir "
-    "parola tek tırnak içinde yazılmalıdır.");
+const QString AfterSecret = QStringLiteral(
+    "Bağlantı metninin \"%1\" değerinden sonrası okunamadı. Boşluk içeren bir parola tek tırnak içinde "
+    "yazılmalıdır; ardından gelen anahtarları da denetleyip yeniden deneyin.");
 const QString UnreadableUri =
     QStringLiteral("Bağlantı adresi okunamadı. Adresin biçimini düzeltip yeniden deneyin.");
 const QString Unreadable =
     QStringLiteral("Bağlantı metni okunamadı. Metni anahtar=değer biçiminde düzeltip yeniden deneyin.");
+
+// The keys whose values are secrets: the login's password and the SSL key's.
+const char* const SecretKeys[] = {"password", "sslpassword"};
+
+bool secretKey(const QString& key) {
+    return std::ranges::any_of(SecretKeys,
+                               [&key](const char* secret) { return key == QLatin1String(secret); });
+}
 
 bool knownKey(const QString& key) {
     char* error = nullptr;
@@ -52,23 +61,28 @@ bool knownKey(const QString& key) {
 }
 
 // Why a "postgresql://" address was refused: a parameter after "?" that lacks its "=" or that
-// libpq does not know, or else its form.
+// libpq does not know, or else its form. Only parameters after the address's last "@" (which
+// ends the user and password part) and before any secret are named.
 QString uriRefusal(const QString& uri) {
-    const qsizetype query = uri.indexOf(u'?');
+    const qsizetype query = uri.indexOf(u'?', std::max<qsizetype>(uri.lastIndexOf(u'@'), 0));
     if (query >= 0)
         for (const QString& pair : uri.mid(query + 1).split(u'&', Qt::SkipEmptyParts)) {
             const qsizetype eq = pair.indexOf(u'=');
             if (eq < 0)
                 return MissingEquals.arg(pair);
-            if (!knownKey(pair.left(eq)))
-                return UnknownKey.arg(pair.left(eq));
+            const QString key = pair.left(eq);
+            if (!knownKey(key))
+                return UnknownKey.arg(key);
+            if (secretKey(key))
+                break;
         }
     return UnreadableUri;
 }
 
 // Why libpq refused the connection string, in Turkish and naming the key at fault. The string is
 // read as libpq reads it: key, blanks, "=", blanks, a value unquoted up to a blank or in single
-// quotes, a backslash escaping the next character. Nothing of a password's value is quoted.
+// quotes, a backslash escaping the next character. Nothing of a password's value is quoted, and
+// no key after one: a blank in an unquoted password makes its rest look like further keys.
 QString refusal(const QString& conninfo) {
     if (conninfo.startsWith(u"postgresql://") || conninfo.startsWith(u"postgres://"))
         return uriRefusal(conninfo);
@@ -78,7 +92,6 @@ QString refusal(const QString& conninfo) {
             ++i;
         return i;
     };
-    QString previousKey;
     for (qsizetype i = skipBlanks(0); i < n; i = skipBlanks(i)) {
         const qsizetype keyStart = i;
         while (i < n && conninfo[i] != u'=' && !conninfo[i].isSpace())
@@ -86,7 +99,7 @@ QString refusal(const QString& conninfo) {
         const QString key = conninfo.mid(keyStart, i - keyStart);
         i = skipBlanks(i);
         if (i >= n || conninfo[i] != u'=')
-            return previousKey == u"password" ? WordAfterPassword : MissingEquals.arg(key);
+            return MissingEquals.arg(key);
         i = skipBlanks(i + 1);
         if (i < n && conninfo[i] == u'\'') {
             for (++i;; ++i) {
@@ -105,7 +118,8 @@ QString refusal(const QString& conninfo) {
         }
         if (!knownKey(key))
             return UnknownKey.arg(key);
-        previousKey = key;
+        if (secretKey(key))
+            return skipBlanks(i) < n ? AfterSecret.arg(key) : Unreadable;
     }
     return Unreadable;
 }
@@ -171,6 +185,17 @@ QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteA
     for (const auto& [key, value] : params)
         pairs.append(key + '=' + quoted(value));
     return QString::fromUtf8(pairs.join(' '));
+}
+
+QString connInfoWithoutSecrets(const QString& conninfo) {
+    std::vector<std::pair<QByteArray, QString>> withoutSecrets;
+    for (const char* secret : SecretKeys)
+        withoutSecrets.emplace_back(secret, QString());
+    try {
+        return connInfoWith(conninfo, withoutSecrets);
+    } catch (const DbError&) {
+        return {};
+    }
 }
 
 } // namespace db

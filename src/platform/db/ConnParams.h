@@ -14,12 +14,17 @@ using ConnParams = std::vector<std::pair<QByteArray, QByteArray>>;
 // date style is appended to the string's own server options, its name and the link's time-outs
 // are the terminal's only where the string names none, and texts always travel as UTF-8, the
 // only encoding the terminal reads. Throws DbError when the string cannot be read, with a Turkish
-// message that names the key at fault.
+// message that names the key at fault, and none that follows a password.
 ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
 
 // The connection string with some keywords changed, as keyword='value' pairs: each change sets its
 // keyword, or leaves it out when its value is empty; everything else is kept as written. Throws
 // DbError when the string cannot be read.
 QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteArray, QString>>& changes);
+
+// The connection string without its secrets (the password and the SSL key's password), as
+// keyword='value' pairs, for logs and messages. Empty when the string cannot be read: no piece of
+// it is then known to lie outside a password.
+QString connInfoWithoutSecrets(const QString& conninfo);
 
 } // namespace db

@@ -97,6 +97,27 @@ TEST(Connection, AnotherLoginsStringKeepsEverythingButTheLoginAndItsPassword) {
             << c.conninfo;
 }
 
+// What a log may show of a connection string: everything but its secrets, and nothing at all of a
+// string libpq cannot read.
+TEST(Connection, ALoggedStringKeepsNoSecret) {
+    const struct {
+        const char* conninfo;
+        const char* logged;
+    } cases[] = {
+        {"host='a' password='Gizli\\' Parola99' user='u'", "user='u' host='a'"},
+        {"password=Gizli\\ Parola99 host=b", "host='b'"},
+        {"host=b sslkey=/k/kasa.key sslpassword=Gizli", "host='b' sslkey='/k/kasa.key'"},
+        {"postgresql://sa:Gizli@db1:5432/Korvalis", "user='sa' dbname='Korvalis' host='db1' port='5432'"},
+        {"postgres://db1/Korvalis?sslmode=require&password=Gizli",
+         "dbname='Korvalis' host='db1' sslmode='require'"},
+        {"Provider=SQLOLEDB.1;Password=Gizli;User ID=sa", ""},
+        {"password=Gizli Parola99", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(connInfoWithoutSecrets(QString::fromUtf8(c.conninfo)), QString::fromUtf8(c.logged))
+            << c.conninfo;
+}
+
 TEST(Connection, ParamsKeepTheStringsOwnValuesAndAddTheTerminals) {
     const auto param = [](const ConnParams& params, const char* key) {
         for (const auto& [k, v] : params)
@@ -134,6 +155,11 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         "yeniden deneyin.");
     const QString unknown = QStringLiteral(
         "Bağlantı metnindeki \"%1\" anahtarı tanınmıyor. Anahtarın adını düzeltip yeniden deneyin.");
+    const QString afterSecret = QStringLiteral(
+        "Bağlantı metninin \"%1\" değerinden sonrası okunamadı. Boşluk içeren bir parola tek tırnak "
+        "içinde yazılmalıdır; ardından gelen anahtarları da denetleyip yeniden deneyin.");
+    const QString unreadableUri =
+        QStringLiteral("Bağlantı adresi okunamadı. Adresin biçimini düzeltip yeniden deneyin.");
     const struct {
         const char* conninfo;
         QString message;
@@ -145,12 +171,17 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
          QStringLiteral("Bağlantı metninde \"application_name\" anahtarının "
                         "tırnakla başlayan değeri kapanmıyor. Değeri tek "
                         "tırnakla kapatıp yeniden deneyin.")},
-        {"host=db1 password=gizli sifre",
-         QStringLiteral(
-             "Bağlantı metninde \"password\" değerinden sonra \"=\" olmayan bir sözcük var. Boşluk "
-             "içeren bir parola tek tırnak içinde yazılmalıdır.")},
+        // Whatever follows a password may be a piece of it: no key after one is named.
+        {"host=db1 password=gizli sifre", afterSecret.arg(QStringLiteral("password"))},
+        {"password=Gizli Par=ola99", afterSecret.arg(QStringLiteral("password"))},
+        {"sslpassword='x' nosuchkey=1", afterSecret.arg(QStringLiteral("sslpassword"))},
+        {"nosuchkey=1 password=gizli", unknown.arg(QStringLiteral("nosuchkey"))},
         {"postgresql://db1/Kafe?sslmode", missingEquals.arg(QStringLiteral("sslmode"))},
         {"postgresql://db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
+        // The user and password part ends at the last "@", whatever it holds.
+        {"postgresql://u:Gi?zli@db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
+        {"postgresql://u:Gi/z?li@db1/Kafe", unreadableUri},
+        {"postgresql://db1/Kafe?password=Gizli&Parola99", unreadableUri},
     };
     for (const auto& c : cases) {
         try {
