@@ -97,11 +97,18 @@ int ValueWidths::widestLaterText(int column, int field) {
     TextAdvance& plain = advanceIn(font_);
     qreal widest = 0;
     int widestRow = -1;
+    // A row that repeats the text of the row above, both in the grid's font, adds nothing: sorted
+    // lists repeat dates, names and codes row after row.
+    QByteArrayView above;
     for (int raw = MeasuredRows; raw < rows.rawRowCount(); ++raw) {
         const std::optional<CellStyle> style = model_.rawCellStyle(raw, column);
+        const std::optional<QByteArrayView> text = rows.rawText(raw, field);
+        if (!style && text && *text == above)
+            continue;
+        above = text && !style ? *text : QByteArrayView();
         TextAdvance& advance = style ? advanceIn(style->font) : plain;
         qreal estimate = 0;
-        if (const std::optional<QByteArrayView> text = rows.rawText(raw, field))
+        if (text)
             estimate = advance.of(*text);
         else if (const db::Value value = rows.rawValue(raw, field); !value.isNull())
             estimate = advance.of(displayText(value, format).toUtf8()); // a column no longer compact
