@@ -80,8 +80,9 @@ int ValueWidths::measureColumn(int column) {
     const int widest = measure(column, firstRows);
     const int field = controller_.fieldIndex(model_.columns()[column].field);
     // While a list is still read in parts, its first rows stand for it; the whole list is
-    // searched once, when its last part has come.
-    if (count <= MeasuredRows || field < 0 || rows->isFetching())
+    // searched once, when its last part has come. A column that stretches takes the room the
+    // others leave and may end a long text in "…": its first rows always stand for it.
+    if (count <= MeasuredRows || field < 0 || rows->isFetching() || model_.columns()[column].stretch)
         return widest;
     const Kind kind = rows->columnKind(field);
     if (kind == Kind::Text)

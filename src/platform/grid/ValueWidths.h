@@ -15,7 +15,7 @@ class GridModel;
 // columns change or the grid's font does: filtering, sorting and resizing measure nothing. Of a list
 // of many rows only the first rows are laid out; below them a text column works each text's advance
 // out from its characters, a column of numbers lays out its smallest and largest number, and dates
-// and times are as wide as those of the first rows.
+// and times, and the texts of a column that stretches, are as wide as those of the first rows.
 class ValueWidths {
 public:
     ValueWidths(const GridController& controller, const GridModel& model);
