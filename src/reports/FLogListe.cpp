@@ -155,19 +155,17 @@ void TFLogListe::BtnGosterClick() {
 }
 
 void TFLogListe::BtnTarihClick() {
-    GRID->hide();
-    const auto restore = qScopeGuard([this] {
-        GRID->show();
-        GRID->setFocus();
-    });
-    GRID->clearFilter();
+    // As "Tüm Liste": the grid is shown before the load, so the range's first rows show at once;
+    // the range is the grid's filter from the first part on.
+    GRID->show();
+    const auto restore = qScopeGuard([this] { GRID->setFocus(); });
     const QDate start = DBAS->date(), end = DSON->date();
-    Sorgu.DateRange(start, end);
     grid::Filter range;
     range.add({DateField, grid::Condition::Op::GreaterOrEqual, start});
     range.add({DateField, grid::Condition::Op::LessOrEqual, end});
     GRID->setFilter(range);
     GRID->setFilterActive(true);
+    Sorgu.DateRange(start, end);
 }
 
 void TFLogListe::Search() {

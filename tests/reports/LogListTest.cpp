@@ -66,6 +66,45 @@ TEST_F(LogList, OpensEmptyAndLoadsAllRowsOrADateRange) {
     EXPECT_TRUE(window.GRID->filterText().isEmpty());
 }
 
+// Both loads read in parts: the grid shows the first part while the rest is still being read, and
+// the date range reads exactly its days from the server (the rows run from 1 to 20 March, so the
+// days on either side of the range have rows too).
+TEST_F(LogList, BothLoadsShowTheirFirstRowsAtOnce) {
+    admin.exec(QStringLiteral(
+        "INSERT INTO LOG (KAYITNO, TARIH, SAAT, KULLANICI, ISLEM, TABLO, DEGISIKLIK) SELECT i::text, "
+        "DATE '2025-03-01' + i % 20, '10:00:00', '1: ALI:', 'DUZENLE', 'URUN', 'FIYAT: 1 --> 2/ ' "
+        "FROM generate_series(1, 3000) i"));
+    const auto count = [this](const char* where) {
+        return admin.exec(QStringLiteral("SELECT count(*) FROM LOG WHERE %1").arg(QLatin1String(where)))
+            ->value(0, 0)
+            .toInt();
+    };
+    TFLogListe window(dm);
+    window.show();
+    window.DBAS->setDate(QDate(2025, 3, 5));
+    window.DSON->setDate(QDate(2025, 3, 12));
+    const struct Case {
+        QPushButton* button;
+        int rows;
+    } cases[] = {{window.BtnGoster, count("true")},
+                 {window.BtnTarih, count("TARIH BETWEEN '2025-03-05' AND '2025-03-12'")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        int shownWhileReading = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(&window.GRID->controller(), &grid::GridController::rowsReset, [&] {
+                if (window.Sorgu.QLOGLISTE.isFetching() && window.GRID->isVisible())
+                    shownWhileReading = std::max(shownWhileReading, window.GRID->recordCount());
+            });
+        c.button->click();
+        QObject::disconnect(watch);
+        EXPECT_GT(shownWhileReading, 0);
+        EXPECT_LT(shownWhileReading, c.rows);
+        EXPECT_EQ(window.Sorgu.QLOGLISTE.recordCount(), c.rows) << "the server reads only the range's days";
+        EXPECT_EQ(window.GRID->recordCount(), c.rows);
+    }
+}
+
 TEST_F(LogList, EachSearchFieldNarrowsItsColumnAndTheRangeStaysInForce) {
     TFLogListe window(dm);
     const struct Case {

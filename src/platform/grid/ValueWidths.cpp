@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QSet>
+#include <QtMath>
 #include <algorithm>
 
 namespace grid {
@@ -14,32 +15,9 @@ namespace {
 
 using Kind = db::Value::Kind;
 
-// Up to this many rows every row is measured; beyond it the first rows stand for the dates, times
-// and codes, whose texts are alike in width.
+// Up to this many rows every row is laid out; beyond it the first rows stand for the dates and
+// times, whose texts are alike in width, while every text of a text column is counted.
 constexpr int MeasuredRows = 2000;
-// The rows with the most characters of a text column: a few, as letters differ in width.
-constexpr int LongestTexts = 16;
-constexpr int CharacterSlack = 2;
-
-// The characters of a UTF-8 text: every byte that does not continue a character.
-int characters(QByteArrayView utf8) {
-    return int(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xc0) != 0x80; }));
-}
-
-// The rows whose text has (nearly) the most characters. A text has no more characters than bytes:
-// only a text with enough bytes is counted.
-QList<int> longestTexts(const db::DataSet& rows, int field) {
-    int most = 0;
-    for (int raw = 0; raw < rows.rawRowCount(); ++raw)
-        if (const auto text = rows.rawText(raw, field); text && text->size() > most)
-            most = std::max(most, characters(*text));
-    QList<int> longest;
-    for (int raw = 0; raw < rows.rawRowCount() && longest.size() < LongestTexts; ++raw)
-        if (const auto text = rows.rawText(raw, field);
-            text && text->size() >= most - CharacterSlack && characters(*text) >= most - CharacterSlack)
-            longest.append(raw);
-    return longest;
-}
 
 // The rows of the smallest and the largest number: the one with the most digits is among them.
 QList<int> extremeNumbers(const db::DataSet& rows, int field) {
@@ -82,7 +60,7 @@ int ValueWidths::widest(int column, const QFont& base) {
     }
     auto known = widths_.constFind(column);
     if (known == widths_.cend())
-        known = widths_.insert(column, measure(column, candidateRows(column)));
+        known = widths_.insert(column, measureColumn(column));
     return *known;
 }
 
@@ -91,25 +69,59 @@ void ValueWidths::widen(int rawRow) {
         *it = std::max(*it, measure(it.key(), {rawRow}));
 }
 
-QList<int> ValueWidths::candidateRows(int column) const {
+int ValueWidths::measureColumn(int column) {
     const db::DataSet* rows = controller_.dataSet();
     if (!rows || !rows->isOpen())
-        return {};
-    QList<int> candidates;
+        return 0;
     const int count = rows->rawRowCount();
+    QList<int> firstRows;
     for (int raw = 0; raw < std::min(count, MeasuredRows); ++raw)
-        candidates.append(raw);
+        firstRows.append(raw);
+    const int widest = measure(column, firstRows);
     const int field = controller_.fieldIndex(model_.columns()[column].field);
     // While a list is still read in parts, its first rows stand for it; the whole list is
-    // searched once, when its last part has come.
-    if (count <= MeasuredRows || field < 0 || rows->isFetching())
-        return candidates;
+    // searched once, when its last part has come. A column that stretches takes the room the
+    // others leave and may end a long text in "…": its first rows always stand for it.
+    if (count <= MeasuredRows || field < 0 || rows->isFetching() || model_.columns()[column].stretch)
+        return widest;
     const Kind kind = rows->columnKind(field);
     if (kind == Kind::Text)
-        candidates += longestTexts(*rows, field);
-    else if (isNumeric(kind))
-        candidates += extremeNumbers(*rows, field);
-    return candidates;
+        return std::max(widest, widestLaterText(column, field));
+    if (isNumeric(kind))
+        return std::max(widest, measure(column, extremeNumbers(*rows, field)));
+    return widest;
+}
+
+int ValueWidths::widestLaterText(int column, int field) {
+    const db::DataSet& rows = *controller_.dataSet();
+    const Format format = model_.columns()[column].format;
+    TextAdvance& plain = advanceIn(font_);
+    qreal widest = 0;
+    int widestRow = -1;
+    // A row that repeats the text of the row above, both in the grid's font, adds nothing: sorted
+    // lists repeat dates, names and codes row after row.
+    QByteArrayView above;
+    for (int raw = MeasuredRows; raw < rows.rawRowCount(); ++raw) {
+        const std::optional<CellStyle> style = model_.rawCellStyle(raw, column);
+        const std::optional<QByteArrayView> text = rows.rawText(raw, field);
+        if (!style && text && *text == above)
+            continue;
+        above = text && !style ? *text : QByteArrayView();
+        TextAdvance& advance = style ? advanceIn(style->font) : plain;
+        qreal estimate = 0;
+        if (text)
+            estimate = advance.of(*text);
+        else if (const db::Value value = rows.rawValue(raw, field); !value.isNull())
+            estimate = advance.of(displayText(value, format).toUtf8()); // a column no longer compact
+        if (estimate > widest)
+            widest = estimate, widestRow = raw;
+    }
+    // The widest is laid out too, for the ligatures its advance leaves out.
+    return widestRow < 0 ? 0 : std::max(qCeil(widest), measure(column, {widestRow}));
+}
+
+TextAdvance& ValueWidths::advanceIn(const QFont& font) {
+    return advances_.try_emplace(font, font).first->second;
 }
 
 int ValueWidths::measure(int column, const QList<int>& rawRows) const {

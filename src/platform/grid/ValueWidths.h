@@ -1,7 +1,10 @@
 #pragma once
 
+#include "TextAdvance.h"
+
 #include <QFont>
 #include <QHash>
+#include <map>
 
 namespace grid {
 
@@ -9,9 +12,10 @@ class GridController;
 class GridModel;
 
 // The width of the widest text each column shows, kept until the dataset's rows are replaced, the
-// columns change or the grid's font does: filtering, sorting and resizing measure nothing. A list of
-// many rows is measured from the rows that can hold its widest texts (its first rows, the longest
-// text, the smallest and the largest number) rather than with font metrics on every row.
+// columns change or the grid's font does: filtering, sorting and resizing measure nothing. Of a list
+// of many rows only the first rows are laid out; below them a text column works each text's advance
+// out from its characters, a column of numbers lays out its smallest and largest number, and dates
+// and times, and the texts of a column that stretches, are as wide as those of the first rows.
 class ValueWidths {
 public:
     ValueWidths(const GridController& controller, const GridModel& model);
@@ -24,13 +28,19 @@ public:
     void widen(int rawRow);
 
 private:
-    QList<int> candidateRows(int column) const;
+    int measureColumn(int column);
     int measure(int column, const QList<int>& rawRows) const;
+    // The widest text below the first rows, from the advances of its characters.
+    int widestLaterText(int column, int field);
+    TextAdvance& advanceIn(const QFont& font);
 
     const GridController& controller_;
     const GridModel& model_;
     QFont font_;
     QHash<int, int> widths_;
+    // Per font, kept across reads of the rows: a font's advances do not change. A map, as a
+    // reference to one must outlive the insertion of another.
+    std::map<QFont, TextAdvance> advances_;
 };
 
 } // namespace grid

@@ -3,6 +3,8 @@
 #include "ProductRows.h"
 #include "platform/grid/ColumnFit.h"
 #include "platform/grid/GridError.h"
+#include "platform/grid/Styles.h"
+#include "platform/grid/TextAdvance.h"
 #include "platform/ini/Home.h"
 
 #include <QApplication>
@@ -344,4 +346,32 @@ TEST_F(Grid, ColumnsAreAsWideAsTheirWidestValueAndANarrowGridScrolls) {
     QApplication::processEvents();
     EXPECT_EQ(table.horizontalHeader()->length(), table.viewport()->width())
         << "the stretching column takes the room left";
+}
+
+// Far below the rows a grid lays out, a text of fewer but wider letters than the longest texts
+// still sets its column's width.
+TEST_F(Grid, AWideTextFarDownIsNotCutByLongerNarrowerOnes) {
+    const QString wide = QStringLiteral("9: ŞÜKRÜ MÜMTAZ ÖĞÜTÇÜOĞLU GÜMÜŞHANELİ");
+    conn.exec(QStringLiteral("INSERT INTO urun_t (KODU, ADI) SELECT 'K' || i, CASE WHEN i = 4000 THEN $1 "
+                             "ELSE repeat('i', 50) END FROM generate_series(1, 5000) i"),
+              {wide});
+    query.requery();
+    QApplication::processEvents();
+    const QTableView& table = *view.table();
+    const QFontMetrics metrics(table.font());
+    ASSERT_LT(metrics.horizontalAdvance(QString(50, u'i')), metrics.horizontalAdvance(wide));
+    EXPECT_GE(table.columnWidth(2), metrics.horizontalAdvance(wide) + 7);
+}
+
+// A text's advance worked out from its characters and their pairs is the laid-out one: kerned
+// pairs, Turkish letters and characters of three and four UTF-8 bytes included.
+TEST(TextAdvance, IsTheLaidOutAdvance) {
+    const QFont font = styles::get(styles::Content).font;
+    const QFontMetricsF metrics(font);
+    TextAdvance advance(font);
+    for (const char* text : {"", "AVATAR Y. To", "-J-J", "9: ŞÜKRÜ MÜMTAZ ÖĞÜTÇÜOĞLU", "Çay ığdır",
+                             "12:30:05", "1.234,50 € … →", "kahve ☕ 😀"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NEAR(advance.of(text), metrics.horizontalAdvance(QString::fromUtf8(text)), 0.01);
+    }
 }
