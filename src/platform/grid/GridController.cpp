@@ -126,14 +126,21 @@ void GridController::onDataSetRowChanged(int rawRow) {
         emit rowChanged(row);
 }
 
-db::Money GridController::sum(const QString& field) const {
+std::optional<db::Money> GridController::sum(const QString& field) const {
     db::Money total;
     const int index = fieldIndex(field);
     if (index < 0)
         return total;
-    for (int raw : rows_)
-        if (const db::Value& v = dataSet_->rawValue(raw, index); isNumeric(v.kind()))
-            total += v.toMoney();
+    for (int raw : rows_) {
+        const db::Value& v = dataSet_->rawValue(raw, index);
+        if (!isNumeric(v.kind()))
+            continue;
+        const auto amount = db::exactAmount(v);
+        const auto next = amount ? db::addAmounts(total, *amount) : std::nullopt;
+        if (!next)
+            return std::nullopt;
+        total = *next;
+    }
     return total;
 }
 
