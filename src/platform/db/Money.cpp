@@ -63,14 +63,6 @@ QString withoutTrailingZeros(QString text, QChar separator) {
     return text;
 }
 
-std::optional<Money> addAmounts(Money a, Money b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &sum) || sum > Money::MaxExactUnits ||
-        sum < -Money::MaxExactUnits)
-        return std::nullopt;
-    return Money::fromUnits(sum);
-}
-
 Money Money::fromDouble(double value) {
     return fromUnits(int64_t(std::llround(value * Scale)));
 }

@@ -84,7 +84,5 @@ QString formatGrouped(const QString& digits);
 // A fixed decimal text without the zeros that end its fraction, and without the separator when
 // nothing is left after it: "12.5000" gives "12.5", "3,00" gives "3".
 QString withoutTrailingZeros(QString text, QChar separator);
-// The sum of two amounts; nothing when it leaves ±Money::MaxExactUnits.
-std::optional<Money> addAmounts(Money a, Money b);
 
 } // namespace db

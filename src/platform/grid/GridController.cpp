@@ -127,21 +127,22 @@ void GridController::onDataSetRowChanged(int rawRow) {
 }
 
 std::optional<db::Money> GridController::sum(const QString& field) const {
-    db::Money total;
     const int index = fieldIndex(field);
     if (index < 0)
-        return total;
+        return db::Money();
+    // A million cells are added here: an amount as it is, any other number checked.
+    int64_t total = 0;
     for (int raw : rows_) {
         const db::Value& v = dataSet_->rawValue(raw, index);
         if (!isNumeric(v.kind()))
             continue;
-        const auto amount = db::exactAmount(v);
-        const auto next = amount ? db::addAmounts(total, *amount) : std::nullopt;
-        if (!next)
+        const auto amount = v.kind() == db::Value::Kind::Money ? v.toMoney() : db::exactAmount(v);
+        if (!amount || __builtin_add_overflow(total, amount->units(), &total))
             return std::nullopt;
-        total = *next;
     }
-    return total;
+    if (total > db::Money::MaxExactUnits || total < -db::Money::MaxExactUnits)
+        return std::nullopt;
+    return db::Money::fromUnits(total);
 }
 
 void GridController::setValue(int viewRow, const QString& field, const db::Value& value) {

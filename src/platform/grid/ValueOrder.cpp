@@ -140,9 +140,9 @@ std::partial_ordering compareValues(const db::Value& a, const db::Value& b) {
     const Kind kb = b.kind();
     if (isNumeric(ka) && isNumeric(kb)) {
         // A numeric beyond every amount is placed by its double.
-        const auto amountA = db::exactAmount(a);
-        const auto amountB = db::exactAmount(b);
-        return amountA && amountB ? *amountA <=> *amountB : a.toDouble() <=> b.toDouble();
+        if (a.isWideNumeric() || b.isWideNumeric())
+            return a.toDouble() <=> b.toDouble();
+        return a.toMoney() <=> b.toMoney();
     }
     if (isTemporal(ka) && isTemporal(kb)) {
         if (ka == Kind::Time || kb == Kind::Time)

@@ -129,6 +129,14 @@ std::optional<QString> defaultText(const Value& v) {
 
 } // namespace
 
+std::optional<Money> addAmounts(Money a, Money b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a.units(), b.units(), &sum) || sum > Money::MaxExactUnits ||
+        sum < -Money::MaxExactUnits)
+        return std::nullopt;
+    return Money::fromUnits(sum);
+}
+
 std::optional<QString> formatValue(const Value& value, const QString& pattern) {
     if (value.isNull())
         return QString();

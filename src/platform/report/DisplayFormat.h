@@ -13,4 +13,7 @@ namespace report {
 // dates as "DD.MM.YYYY". Nothing for a number that cannot be shown exactly (see db::exactAmount).
 std::optional<QString> formatValue(const db::Value& value, const QString& pattern);
 
+// The sum of two amounts; nothing when it leaves the range of db::exactAmount.
+std::optional<db::Money> addAmounts(db::Money a, db::Money b);
+
 } // namespace report

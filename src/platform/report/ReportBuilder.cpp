@@ -542,7 +542,7 @@ db::Money Context::sum(const FieldRef& ref) const {
     db::Money total;
     for (int r : scopeRows(ref.dataSet)) {
         const auto amount = db::exactAmount(builder_.valueAt(ref, r));
-        const auto next = amount ? db::addAmounts(total, *amount) : std::nullopt;
+        const auto next = amount ? addAmounts(total, *amount) : std::nullopt;
         if (!next)
             throw ReportError(QStringLiteral("Rapor toplamı yazdırılamayacak kadar büyük: SUM(%1.\"%2\")")
                                   .arg(ref.dataSet, ref.field));
