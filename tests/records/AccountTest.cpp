@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using dialogs::ScriptedDialogs;
@@ -329,6 +330,19 @@ TEST_F(Account, TheFooterFollowsTheGridFilterButTheBalanceDoesNot) {
     EXPECT_EQ(statement.GridMusIsl->footerText(QStringLiteral("ALACAK")), QStringLiteral("0,00"));
     EXPECT_EQ(statement.GridMusIsl->footerText(QStringLiteral("ID")), QStringLiteral("1"));
     EXPECT_EQ(statement.CalcBalance(), db::Money::fromInt(130));
+}
+
+TEST_F(Account, TheStatementShowsAStoredAmountBeyondTheTerminalsAmountsExactly) {
+    addMovement(QStringLiteral("M1"), QStringLiteral("2025-03-01"), QStringLiteral("1234567890123456.78"),
+                QStringLiteral("0"));
+    TFMusteriDetay statement(dm);
+    statement.OpenCustomer(QStringLiteral("M1"), QStringLiteral("Ali"));
+    const QAbstractItemModel* cells = statement.GridMusIsl->table()->model();
+    QStringList shown;
+    for (int column = 0; column < cells->columnCount(); ++column)
+        shown << cells->index(0, column).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("1.234.567.890.123.456,78"))) << shown.join(u'|').toStdString();
+    EXPECT_EQ(statement.GridMusIsl->footerText(QStringLiteral("BORC")), QStringLiteral("Toplam çok büyük"));
 }
 
 TEST_F(Account, ABillIsReprintedOnlyFromAMovementOfThatBill) {

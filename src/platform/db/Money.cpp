@@ -53,6 +53,16 @@ QString formatGrouped(const QString& digits) {
     return out;
 }
 
+QString withoutTrailingZeros(QString text, QChar separator) {
+    if (!text.contains(separator))
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(separator))
+        text.chop(1);
+    return text;
+}
+
 Money Money::fromDouble(double value) {
     return fromUnits(int64_t(std::llround(value * Scale)));
 }
@@ -125,11 +135,7 @@ Money Money::rounded(int decimals) const {
 }
 
 QString Money::toPlainString() const {
-    QString text = fixed(units_, 4, u'.', false);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
+    const QString text = withoutTrailingZeros(fixed(units_, 4, u'.', false), u'.');
     return text == u"-0" ? QStringLiteral("0") : text;
 }
 

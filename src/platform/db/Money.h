@@ -13,6 +13,9 @@ public:
     static constexpr int64_t Scale = 10000;
     // Digits before the decimal separator a parsed text may have: sums of such amounts still fit.
     static constexpr int WholeDigits = 14;
+    // The largest amount that is added or shown: one step of room below the limit, so that
+    // rounding one never wraps.
+    static constexpr int64_t MaxExactUnits = INT64_MAX - Scale;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(int64_t units) {
@@ -78,5 +81,8 @@ private:
 };
 
 QString formatGrouped(const QString& digits);
+// A fixed decimal text without the zeros that end its fraction, and without the separator when
+// nothing is left after it: "12.5000" gives "12.5", "3,00" gives "3".
+QString withoutTrailingZeros(QString text, QChar separator);
 
 } // namespace db

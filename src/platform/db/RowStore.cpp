@@ -24,8 +24,10 @@ ColumnValues::ColumnValues(Kind kind)
 Value ColumnValues::value(int row) const {
     if (plain_)
         return values_[row];
-    if (nulls_[row])
-        return {};
+    if (nulls_[row]) {
+        const auto kept = wide_.find(row);
+        return kept == wide_.end() ? Value() : kept->second;
+    }
     if (kind_ == Kind::Text) {
         const Span span = spans_[row];
         return Value(QString::fromUtf8(bytes_.constData() + span.offset, span.length));
@@ -98,6 +100,13 @@ bool ColumnValues::encode(const Value& value, int64_t& number) const {
     }
 }
 
+bool ColumnValues::keepWide(int row, const Value& value) {
+    if (!value.isWideNumeric() || (kind_ != Kind::Int && kind_ != Kind::Money && kind_ != Kind::Double))
+        return false;
+    wide_[row] = value;
+    return true;
+}
+
 void ColumnValues::makePlain() {
     if (plain_)
         return;
@@ -111,6 +120,7 @@ void ColumnValues::makePlain() {
     numbers_ = {};
     spans_ = {};
     bytes_ = {};
+    wide_ = {};
 }
 
 void ColumnValues::reserve(int rows) {
@@ -127,7 +137,7 @@ void ColumnValues::reserve(int rows) {
 
 void ColumnValues::append(const Value& value) {
     if (!plain_) {
-        if (value.isNull()) {
+        if (value.isNull() || keepWide(size(), value)) {
             appendNull();
             return;
         }
@@ -148,7 +158,8 @@ void ColumnValues::append(const Value& value) {
 
 void ColumnValues::set(int row, const Value& value) {
     if (!plain_) {
-        if (value.isNull()) {
+        wide_.erase(row);
+        if (value.isNull() || keepWide(row, value)) {
             nulls_[row] = true;
             return;
         }
@@ -176,6 +187,14 @@ void ColumnValues::remove(int row) {
         return;
     }
     nulls_.erase(nulls_.begin() + row);
+    if (!wide_.empty()) {
+        // The wide numerics below the row move up with their rows.
+        std::map<int, Value> kept;
+        for (auto& [at, value] : wide_)
+            if (at != row)
+                kept.emplace_hint(kept.end(), at > row ? at - 1 : at, std::move(value));
+        wide_ = std::move(kept);
+    }
     if (kind_ == Kind::Text)
         spans_.erase(spans_.begin() + row);
     else

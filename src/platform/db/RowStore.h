@@ -6,6 +6,7 @@
 #include <QList>
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,8 +18,10 @@ using Row = QList<Value>;
 // doubles, truth values, days, times and moments as one 64-bit number each, texts as UTF-8 in
 // one block, with one bit for Null. A list of two years of bill lines holds millions of cells;
 // a variant and a heap block for each would take several times the memory of the rows
-// themselves. A value that does not fit the column's form (another kind, an invalid date) turns
-// the column into a list of plain values, so that every value reads back as it was stored.
+// themselves. A numeric beyond what an amount holds, rare in an amount or number column, is kept
+// beside the rows, its cell marked Null in the compact form. Any other value that does not fit
+// the column's form (another kind, an invalid date) turns the column into a list of plain
+// values, so that every value reads back as it was stored.
 class ColumnValues {
 public:
     explicit ColumnValues(Value::Kind kind);
@@ -104,6 +107,8 @@ private:
     }
     // The value as the column's number; false when it has no such form.
     bool encode(const Value& value, int64_t& number) const;
+    // Keeps a numeric beyond what an amount holds beside the rows; false for another value.
+    bool keepWide(int row, const Value& value);
     void makePlain();
 
     Value::Kind kind_;
@@ -113,6 +118,8 @@ private:
     std::vector<Span> spans_;
     QByteArray bytes_;
     QList<Value> values_;
+    // The wide numerics by row; empty in all but a few columns.
+    std::map<int, Value> wide_;
 };
 
 // The rows of a dataset, kept column by column.

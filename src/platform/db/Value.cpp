@@ -16,8 +16,9 @@ bool allDigits(QStringView text) {
 }
 
 // A decimal text of any length with '.' as the separator ("-1234567890123456.785") rounded half
-// away from zero to `decimals`, with a decimal comma; nothing for another text ("NaN").
-std::optional<QString> roundedDecimal(QStringView text, int decimals) {
+// away from zero to `decimals`, with a decimal comma and, when grouped, the Turkish thousands
+// separator; nothing for another text ("NaN").
+std::optional<QString> roundedDecimal(QStringView text, int decimals, bool grouped) {
     const bool negative = text.startsWith(u'-');
     if (negative)
         text = text.sliced(1);
@@ -38,7 +39,7 @@ std::optional<QString> roundedDecimal(QStringView text, int decimals) {
     QString wholeDigits = digits.first(digits.size() - decimals);
     while (wholeDigits.size() > 1 && wholeDigits.startsWith(u'0'))
         wholeDigits.remove(0, 1);
-    QString out = wholeDigits;
+    QString out = grouped ? formatGrouped(wholeDigits) : wholeDigits;
     if (decimals > 0)
         out += u',' + digits.last(decimals);
     const bool zero = !std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != u'0'; });
@@ -125,14 +126,13 @@ QString Value::toString() const {
     return {};
 }
 
-QString Value::toFixedText(int decimals) const {
+QString Value::toFixedText(int decimals, bool grouped) const {
     if (kind() != Kind::Double)
-        return toMoney().toFixedText(decimals);
+        return toMoney().toFixedText(decimals, grouped);
     decimals = std::clamp(decimals, 0, 4);
-    if (const auto* wide = std::get_if<WideNumeric>(&data_))
-        if (const auto text = roundedDecimal(wide->text, decimals))
-            return *text;
-    return QString::number(doubleValue(), 'f', decimals).replace(u'.', u',');
+    const auto* wide = std::get_if<WideNumeric>(&data_);
+    const QString text = wide ? wide->text : QString::number(doubleValue(), 'f', decimals);
+    return roundedDecimal(text, decimals, grouped).value_or(text);
 }
 
 bool Value::toBool() const {
@@ -216,6 +216,34 @@ QByteArray Value::toParamText() const {
         return std::get<QByteArray>(data_);
     default:
         return toString().toUtf8();
+    }
+}
+
+std::optional<Money> exactAmount(const Value& value) {
+    switch (value.kind()) {
+    case Value::Kind::Int: {
+        const int64_t whole = value.toInt64();
+        if (whole > Money::MaxExactUnits / Money::Scale || whole < -Money::MaxExactUnits / Money::Scale)
+            return std::nullopt;
+        return Money::fromInt(whole);
+    }
+    case Value::Kind::Double: {
+        if (value.isWideNumeric()) {
+            // From its digits: a double has too few for an amount of fifteen whole digits.
+            QString digits = roundedDecimal(value.toString(), 4, false).value_or(QString());
+            bool ok = false;
+            const qlonglong units = digits.remove(u',').toLongLong(&ok);
+            if (!ok || units > Money::MaxExactUnits || units < -Money::MaxExactUnits)
+                return std::nullopt;
+            return Money::fromUnits(units);
+        }
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::abs(d) * Money::Scale >= double(Money::MaxExactUnits))
+            return std::nullopt;
+        return Money::fromDouble(d);
+    }
+    default:
+        return value.toMoney();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <optional>
 #include <variant>
 
 namespace db {
@@ -55,6 +56,7 @@ public:
         return std::holds_alternative<WideNumeric>(data_) ? Kind::Double : Kind(data_.index());
     }
     bool isNull() const { return kind() == Kind::Null; }
+    bool isWideNumeric() const { return std::holds_alternative<WideNumeric>(data_); }
 
     // Conversions never throw: a Null or an unreadable value gives 0, "", false or an invalid date.
     int64_t toInt64() const;
@@ -64,7 +66,7 @@ public:
     QString toString() const;
     // The number with `decimals` (0..4) after a decimal comma, rounded half away from zero, as
     // Money::toFixedText writes it; exact also for a numeric beyond what a Money holds.
-    QString toFixedText(int decimals) const;
+    QString toFixedText(int decimals, bool grouped = false) const;
     bool toBool() const;
     QDate toDate() const;
     QDateTime toDateTime() const;
@@ -90,5 +92,10 @@ private:
 };
 
 using Values = QList<Value>;
+
+// A value as the fixed-point amount that is computed and shown with: numbers exactly, other
+// values as Value::toMoney reads them. Nothing for a number beyond the amounts Money holds
+// (about ±9,2·10^14) or one that is not finite, which would otherwise turn up wrapped around.
+std::optional<Money> exactAmount(const Value& value);
 
 } // namespace db

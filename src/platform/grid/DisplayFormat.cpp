@@ -8,11 +8,23 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 
+// A number rounded as an amount; a numeric beyond what an amount holds from its exact digits.
+QString fixedText(const db::Value& value, int decimals, bool grouped) {
+    return value.isWideNumeric() ? value.toFixedText(decimals, grouped)
+                                 : value.toMoney().toFixedText(decimals, grouped);
+}
+
+// The shortest decimal text with a decimal comma, as Money::toEditText writes it.
+QString shortestText(const db::Value& value) {
+    return value.isWideNumeric() ? db::withoutTrailingZeros(value.toFixedText(4), u',')
+                                 : value.toMoney().toEditText();
+}
+
 QString autoText(const db::Value& value) {
     switch (value.kind()) {
     case Kind::Money:
     case Kind::Double:
-        return value.toMoney().toEditText();
+        return shortestText(value);
     case Kind::Date:
         return value.toDate().toString(DateFormat);
     case Kind::DateTime:
@@ -50,9 +62,9 @@ QString displayText(const db::Value& value, Format format) {
         return {};
     switch (format) {
     case Format::Amount:
-        return isNumeric(value.kind()) ? value.toMoney().toAmountText() : autoText(value);
+        return isNumeric(value.kind()) ? fixedText(value, 2, true) : autoText(value);
     case Format::Quantity:
-        return isNumeric(value.kind()) ? value.toMoney().toQuantityText() : autoText(value);
+        return isNumeric(value.kind()) ? fixedText(value, 3, false) : autoText(value);
     case Format::Date:
         return isTemporal(value.kind()) ? value.toDate().toString(DateFormat) : autoText(value);
     case Format::DateTime:
@@ -70,7 +82,7 @@ QString displayText(const db::Value& value, Format format) {
 
 QString editText(const db::Value& value, Format format) {
     if (isNumeric(value.kind()) && value.kind() != Kind::Bool)
-        return value.toMoney().toEditText();
+        return shortestText(value);
     return format == Format::Check ? value.toString() : displayText(value, format);
 }
 

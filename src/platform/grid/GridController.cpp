@@ -126,15 +126,23 @@ void GridController::onDataSetRowChanged(int rawRow) {
         emit rowChanged(row);
 }
 
-db::Money GridController::sum(const QString& field) const {
-    db::Money total;
+std::optional<db::Money> GridController::sum(const QString& field) const {
     const int index = fieldIndex(field);
     if (index < 0)
-        return total;
-    for (int raw : rows_)
-        if (const db::Value& v = dataSet_->rawValue(raw, index); isNumeric(v.kind()))
-            total += v.toMoney();
-    return total;
+        return db::Money();
+    // A million cells are added here: an amount as it is, any other number checked.
+    int64_t total = 0;
+    for (int raw : rows_) {
+        const db::Value& v = dataSet_->rawValue(raw, index);
+        if (!isNumeric(v.kind()))
+            continue;
+        const auto amount = v.kind() == db::Value::Kind::Money ? v.toMoney() : db::exactAmount(v);
+        if (!amount || __builtin_add_overflow(total, amount->units(), &total))
+            return std::nullopt;
+    }
+    if (total > db::Money::MaxExactUnits || total < -db::Money::MaxExactUnits)
+        return std::nullopt;
+    return db::Money::fromUnits(total);
 }
 
 void GridController::setValue(int viewRow, const QString& field, const db::Value& value) {

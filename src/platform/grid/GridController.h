@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 namespace grid {
 
@@ -47,8 +48,9 @@ public:
     int currentRow() const { return current_; }
     void setCurrentRow(int viewRow);
 
-    // The sum of a field over the rows shown; Null values count as nothing.
-    db::Money sum(const QString& field) const;
+    // The sum of a field over the rows shown; Null values count as nothing. Nothing when a value
+    // or the sum lies beyond the amounts Money holds.
+    std::optional<db::Money> sum(const QString& field) const;
 
     // Writes one field of a row into the dataset (edit, set, post); a failure cancels the edit
     // and propagates.

@@ -352,9 +352,12 @@ void GridView::refreshFooter() {
         case Summary::Count:
             texts.append(QString::number(controller().rowCount()));
             break;
-        case Summary::Sum:
-            texts.append(displayText(db::Value(controller().sum(c.field)), c.format));
+        case Summary::Sum: {
+            const auto total = controller().sum(c.field);
+            texts.append(total ? displayText(db::Value(*total), c.format)
+                               : QStringLiteral("Toplam çok büyük"));
             break;
+        }
         }
         alignments.append(Qt::AlignRight);
     }

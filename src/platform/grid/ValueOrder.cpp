@@ -138,8 +138,12 @@ std::partial_ordering compareValues(const db::Value& a, const db::Value& b) {
         return std::partial_ordering::unordered;
     const Kind ka = a.kind();
     const Kind kb = b.kind();
-    if (isNumeric(ka) && isNumeric(kb))
+    if (isNumeric(ka) && isNumeric(kb)) {
+        // A numeric beyond every amount is placed by its double.
+        if (a.isWideNumeric() || b.isWideNumeric())
+            return a.toDouble() <=> b.toDouble();
         return a.toMoney() <=> b.toMoney();
+    }
     if (isTemporal(ka) && isTemporal(kb)) {
         if (ka == Kind::Time || kb == Kind::Time)
             return order(a.toTime(), b.toTime());

@@ -1,8 +1,6 @@
 #include "DisplayFormat.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace report {
@@ -113,14 +111,11 @@ QString formatNumber(Money m, const NumberPattern& p) {
     return p.prefix + (negative ? u'-' + text : text) + p.suffix;
 }
 
-// Amounts keep one step of room below the limits of Money, so that rounding one never wraps.
-constexpr int64_t MaxAmountUnits = std::numeric_limits<int64_t>::max() - Money::Scale;
-
 std::optional<QString> defaultText(const Value& v) {
     switch (v.kind()) {
     case Value::Kind::Money:
     case Value::Kind::Double:
-        if (const auto amount = exactAmount(v))
+        if (const auto amount = db::exactAmount(v))
             return amount->toEditText();
         return std::nullopt;
     case Value::Kind::Date:
@@ -134,28 +129,10 @@ std::optional<QString> defaultText(const Value& v) {
 
 } // namespace
 
-std::optional<Money> exactAmount(const Value& value) {
-    switch (value.kind()) {
-    case Value::Kind::Int: {
-        const int64_t whole = value.toInt64();
-        if (whole > MaxAmountUnits / Money::Scale || whole < -MaxAmountUnits / Money::Scale)
-            return std::nullopt;
-        return Money::fromInt(whole);
-    }
-    case Value::Kind::Double: {
-        const double d = value.toDouble();
-        if (!std::isfinite(d) || std::abs(d) * Money::Scale >= double(MaxAmountUnits))
-            return std::nullopt;
-        return Money::fromDouble(d);
-    }
-    default:
-        return value.toMoney();
-    }
-}
-
 std::optional<Money> addAmounts(Money a, Money b) {
     int64_t sum = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &sum) || sum > MaxAmountUnits || sum < -MaxAmountUnits)
+    if (__builtin_add_overflow(a.units(), b.units(), &sum) || sum > Money::MaxExactUnits ||
+        sum < -Money::MaxExactUnits)
         return std::nullopt;
     return Money::fromUnits(sum);
 }
@@ -173,7 +150,7 @@ std::optional<QString> formatValue(const Value& value, const QString& pattern) {
     if (!number)
         return defaultText(value);
     if (isNumeric(value)) {
-        if (const auto amount = exactAmount(value))
+        if (const auto amount = db::exactAmount(value))
             return formatNumber(*amount, *number);
         return std::nullopt;
     }

@@ -45,7 +45,7 @@ public:
     // A single field reference, with or without the brackets; nothing for an empty text.
     static std::optional<FieldRef> parseFieldRef(const QString& text);
 
-    // Throws ReportError for a number it cannot show exactly (see exactAmount).
+    // Throws ReportError for a number it cannot show exactly (see db::exactAmount).
     QString evaluate(const EvalContext& context, const QString& format) const;
     // The value alone when the text is one expression, else the text as a value.
     db::Value evaluateValue(const EvalContext& context) const;

@@ -541,7 +541,7 @@ db::Value Context::field(const FieldRef& ref) const {
 db::Money Context::sum(const FieldRef& ref) const {
     db::Money total;
     for (int r : scopeRows(ref.dataSet)) {
-        const auto amount = exactAmount(builder_.valueAt(ref, r));
+        const auto amount = db::exactAmount(builder_.valueAt(ref, r));
         const auto next = amount ? addAmounts(total, *amount) : std::nullopt;
         if (!next)
             throw ReportError(QStringLiteral("Rapor toplamı yazdırılamayacak kadar büyük: SUM(%1.\"%2\")")

@@ -98,6 +98,39 @@ TEST(RowStore, ChangingAndRemovingRowsLeavesTheOthers) {
     EXPECT_EQ(store.row(2), Row({4, Value(), Value()})) << "missing values are Null";
 }
 
+TEST(RowStore, ANumericBeyondAnAmountReadsBackExactlyAmongOrdinaryRows) {
+    const QString wide = QStringLiteral("-1234567890123456.78");
+    const auto expectWide = [&](const RowStore& store, int row, const std::string& where) {
+        const Value read = store.value(row, 0);
+        EXPECT_TRUE(read.isWideNumeric()) << where;
+        EXPECT_EQ(read.toString(), wide) << where;
+        EXPECT_FALSE(store.wholeNumber(row, 0).has_value()) << where;
+    };
+    for (const Kind kind : {Kind::Money, Kind::Double}) {
+        const std::string where = "kind " + std::to_string(int(kind));
+        const Value ordinary = kind == Kind::Money ? Value(Money::fromUnits(125000)) : Value(12.5);
+        RowStore store({kind});
+        store.append({ordinary});
+        store.append({Value::wideNumeric(wide)});
+        store.append({Value()});
+        store.append({ordinary});
+        expectWide(store, 1, where);
+        EXPECT_TRUE(store.value(2, 0).isNull()) << where;
+        EXPECT_EQ(store.column(0).storedKind(), kind) << where << ": the other rows stay compact";
+
+        store.remove(0);
+        expectWide(store, 0, where + " after a row above it went");
+        EXPECT_TRUE(store.value(1, 0).isNull()) << where;
+        store.set(1, {Value::wideNumeric(wide)});
+        expectWide(store, 1, where + " set");
+        store.set(0, {ordinary});
+        expectSame(store.value(0, 0), ordinary, where + " replaced");
+        store.remove(0);
+        expectWide(store, 0, where + " moved up once more");
+        expectSame(store.value(1, 0), ordinary, where);
+    }
+}
+
 TEST(RowStore, TextBytesAreReadWithoutAStringOnlyForTexts) {
     RowStore store({Kind::Text, Kind::Int});
     store.append({QStringLiteral("Çay"), 1});

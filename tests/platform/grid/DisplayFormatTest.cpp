@@ -31,6 +31,27 @@ TEST(DisplayFormat, ShowsValuesWithTurkishSeparators) {
         EXPECT_EQ(displayText(c.value, c.format), QString::fromUtf8(c.text)) << c.text;
 }
 
+TEST(DisplayFormat, ShowsANumericBeyondAnAmountExactly) {
+    const struct {
+        const char* stored;
+        Format format;
+        const char* text;
+        const char* edit;
+    } cases[] = {
+        {"1234567890123456.78", Format::Amount, "1.234.567.890.123.456,78", "1234567890123456,78"},
+        {"-1234567890123456.78", Format::Amount, "-1.234.567.890.123.456,78", "-1234567890123456,78"},
+        {"1234567890123456.78", Format::Auto, "1234567890123456,78", "1234567890123456,78"},
+        {"-1234567890123456.50", Format::Auto, "-1234567890123456,5", "-1234567890123456,5"},
+        {"999999999999999.995", Format::Amount, "1.000.000.000.000.000,00", "999999999999999,995"},
+        {"-1234567890123456.0005", Format::Quantity, "-1234567890123456,001", "-1234567890123456,0005"},
+    };
+    for (const auto& c : cases) {
+        const Value value = Value::wideNumeric(QString::fromLatin1(c.stored));
+        EXPECT_EQ(displayText(value, c.format), QString::fromUtf8(c.text)) << c.stored;
+        EXPECT_EQ(editText(value, c.format), QString::fromUtf8(c.edit)) << c.stored;
+    }
+}
+
 TEST(DisplayFormat, ReadsTypedTextAsTheColumnsKind) {
     using Kind = Value::Kind;
     const struct {

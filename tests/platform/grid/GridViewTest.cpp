@@ -95,6 +95,28 @@ TEST_F(Grid, FilterRowNarrowsRowsAndFooterFollowsTheFilter) {
     EXPECT_EQ(view.footerText(QStringLiteral("FIYAT")), QStringLiteral("0,00"));
 }
 
+// Another program may store an amount with more whole digits than the terminal's amounts hold.
+TEST_F(Grid, AnAmountBeyondEveryOtherIsShownSortedAndFilteredExactlyButNotSummed) {
+    conn.exec(QStringLiteral("UPDATE urun_t SET FIYAT = 1234567890123456.78 WHERE ID = 3"));
+    query.requery();
+    EXPECT_EQ(view.table()->model()->index(2, 3).data().toString(),
+              QStringLiteral("1.234.567.890.123.456,78"));
+    EXPECT_EQ(view.footerText(QStringLiteral("FIYAT")), QStringLiteral("Toplam çok büyük"));
+
+    view.sortBy(QStringLiteral("FIYAT"), Qt::AscendingOrder);
+    EXPECT_EQ(shownIds(), (QList<int>{4, 1, 5, 2, 3}));
+
+    Filter dearer;
+    dearer.add({QStringLiteral("FIYAT"), Condition::Op::Greater, db::Money::fromInt(1000)});
+    view.setFilter(dearer);
+    EXPECT_EQ(shownIds(), (QList<int>{2, 3}));
+    dearer.clear();
+    dearer.add({QStringLiteral("FIYAT"), Condition::Op::Less, db::Money::fromInt(2000)});
+    view.setFilter(dearer);
+    EXPECT_EQ(shownIds(), (QList<int>{4, 1, 5, 2}));
+    EXPECT_EQ(view.footerText(QStringLiteral("FIYAT")), QStringLiteral("1.349,75"));
+}
+
 TEST_F(Grid, AFilterSetByTheWindowShowsInTheRowAndSurvivesARequery) {
     Filter range;
     range.add({QStringLiteral("TARIH"), Condition::Op::GreaterOrEqual, QDate(2024, 3, 6)});
