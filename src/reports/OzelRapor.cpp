@@ -49,25 +49,63 @@ void logIn(db::Connection& conn) {
     }
 }
 
-// A report's login may be neither a superuser nor the terminal's own login (nor a member of it):
-// what it runs could then reach another terminal's session. Nothing of the report runs then.
-void refuseTerminalRights(TDM& dm, db::Connection& report) {
-    const QString terminal = dm.Conn.exec(QStringLiteral("SELECT session_user"))->value(0, 0).toString();
-    const auto login =
-        report.exec(QStringLiteral("SELECT session_user, rolsuper, pg_has_role(session_user, "
-                                   "$1::name, 'MEMBER') FROM pg_roles WHERE rolname = session_user"),
-                    {terminal});
-    const QString why =
-        login->value(0, 1).toBool() ? QStringLiteral("sunucunun süper kullanıcısı")
-        : login->value(0, 2).toBool()
-            ? QStringLiteral("terminalin kendi kullanıcısının (%1) yetkilerini taşıyor").arg(terminal)
-            : QString();
+// The report login's rights, judged on the report's own link together with those of every role it
+// can take with SET ROLE: whether it is or can become a superuser, the owner of the database or of
+// one of its tables, or a role that bypasses row security; the server's wide roles it holds; and
+// whether it can read a stored password's hash: the users' SIFRESI, or the settings' Deger where
+// the policy of report_role.sql that hides the administrator password's row does not bind it.
+const QString LoginRightsSql = QStringLiteral(R"(
+WITH secret AS (
+    SELECT c.oid, a.attname FROM pg_class c
+    JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid
+    WHERE (n.nspname, c.relname, a.attname)
+        IN (('korvalis', 'user', 'sifresi'), ('public', 'ayar', 'deger'))),
+can_become AS (
+    SELECT oid, rolsuper, rolbypassrls FROM pg_roles
+    WHERE pg_has_role(session_user, oid, 'MEMBER') OR rolname = current_user),
+password_row_hidden_from AS (
+    SELECT unnest(p.polroles) AS role FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
+    WHERE c.oid IN (SELECT oid FROM secret WHERE attname = 'deger') AND c.relrowsecurity
+      AND p.polname = 'ayar_no_password_for_reports' AND NOT p.polpermissive AND p.polcmd IN ('r', '*'))
+SELECT session_user,
+    EXISTS (SELECT FROM can_become WHERE rolsuper),
+    pg_has_role(session_user, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER')
+        OR EXISTS (SELECT FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+                   WHERE n.nspname IN ('public', 'korvalis')
+                     AND pg_has_role(session_user, c.relowner, 'MEMBER')),
+    (SELECT string_agg(wide, ', ') FROM unnest(ARRAY['pg_read_all_data', 'pg_write_all_data',
+            'pg_signal_backend', 'pg_read_server_files', 'pg_write_server_files',
+            'pg_execute_server_program']) wide
+     WHERE pg_has_role(session_user, wide, 'MEMBER')),
+    EXISTS (SELECT FROM can_become WHERE rolbypassrls),
+    EXISTS (SELECT FROM can_become b, secret s
+            WHERE has_column_privilege(b.oid, s.oid, s.attname, 'SELECT')
+              AND (s.attname = 'sifresi'
+                   OR NOT EXISTS (SELECT FROM password_row_hidden_from h
+                                  WHERE h.role = 0 OR pg_has_role(b.oid, h.role, 'USAGE'))))
+)");
+// The columns of LoginRightsSql.
+enum LoginRight { Login, Superuser, Owner, WideRoles, BypassesRls, ReadsPasswords };
+
+// A login that could read a stored password's hash or reach another terminal's session (end it,
+// or read or write files of the server) runs nothing of the report.
+void refuseUnsafeLogin(db::Connection& report) {
+    const auto rights = report.exec(LoginRightsSql);
+    const auto has = [&rights](LoginRight right) { return rights->value(0, right).toBool(); };
+    const QString wideRoles = rights->value(0, WideRoles).toString();
+    const QString why = has(Superuser) ? QStringLiteral("süper kullanıcı yetkisi taşıyor")
+                        : has(Owner)
+                            ? QStringLiteral("veritabanının ya da tablolarından birinin sahibi olabiliyor")
+                        : !wideRoles.isEmpty() ? QStringLiteral("şu sunucu rollerine üye: %1").arg(wideRoles)
+                        : has(BypassesRls)    ? QStringLiteral("satır güvenliğini aşabiliyor (BYPASSRLS)")
+                        : has(ReadsPasswords) ? QStringLiteral("parola özetlerini okuyabiliyor")
+                                              : QString();
     if (!why.isEmpty())
         throw platform::UserError(
             QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) %2.\nDatabase.ini'deki RaporUser "
                            "değerine yalnızca okuyabilen rapor kullanıcısını yazın ya da değeri boş bırakın "
                            "(o zaman %3 kullanılır).")
-                .arg(login->value(0, 0).toString(), why, TDM::DefaultReportUser));
+                .arg(rights->value(0, Login).toString(), why, TDM::DefaultReportUser));
 }
 
 } // namespace
@@ -119,7 +157,7 @@ void Run(TDM& dm, const QString& sql, int timeoutSeconds) {
     conn.setConnectTimeout(TDM::ConnectTimeoutSeconds);
     const auto hangUp = qScopeGuard([&conn] { conn.closeLink(); });
     logIn(conn);
-    refuseTerminalRights(dm, conn);
+    refuseUnsafeLogin(conn);
     try {
         // A unit of its own even when rolled back: nothing the file does outlives it.
         db::Transaction readOnly(conn);

@@ -31,10 +31,11 @@ inline constexpr int TimeoutSeconds = 60;
 // Opens the data module's QSorgu on the report's text on a link of its own, never the terminal's:
 // ReportConn logs in afresh as the read-only report login, the text runs inside a read-only
 // transaction with a statement time-out, and the link is closed afterwards, the rows kept.
-// Nothing the file does (a lock, a setting) outlives the run. A report login that is a superuser or
-// holds the terminal's own login runs nothing. That refusal, a failed connect, a refused write or
-// right and the time-out throw platform::UserError with a Turkish message; other database errors
-// propagate as db::DbError.
+// Nothing the file does (a lock, a setting) outlives the run. Before the text runs, the report's own
+// link judges its login by its rights and those of every role it can become: one that could read a
+// stored password's hash or reach another terminal's session runs nothing. That refusal, a failed
+// connect, a refused write or right and the time-out throw platform::UserError with a Turkish
+// message; other database errors propagate as db::DbError.
 void Run(TDM& dm, const QString& sql, int timeoutSeconds = TimeoutSeconds);
 
 // The result has a column named TARIH, in any case.

@@ -2,6 +2,7 @@
 // link as the reports' login into the grid, its columns and the TARIH filter.
 #include "ReportsFixture.h"
 #include "platform/db/ConnParams.h"
+#include "platform/db/DbError.h"
 #include "platform/error/UserError.h"
 #include "platform/grid/GridView.h"
 #include "reports/FRaporlar.h"
@@ -11,10 +12,15 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -307,43 +313,200 @@ TEST_F(UserReports, WithoutARaporUserAReportRunsAsTheSetUpsReadOnlyLogin) {
     }
 }
 
-// Such a login could end another terminal's session: the report does not run at all.
-TEST_F(UserReports, AReportWhoseLoginIsTheTerminalsOwnOrASuperuserRunsNothing) {
+// Points PGPASSFILE, while it lives, at a copy of the password file with one more entry.
+class PasswordFileEntry {
+public:
+    PasswordFileEntry(const QString& login, const QString& password)
+        : previous_(qgetenv("PGPASSFILE")) {
+        QFile original(previous_.isEmpty() ? QDir::homePath() + QStringLiteral("/.pgpass")
+                                           : QString::fromLocal8Bit(previous_));
+        QByteArray entries = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+        if (!entries.isEmpty() && !entries.endsWith('\n'))
+            entries += '\n';
+        // libpq ignores a password file that others may read.
+        QFile copy(dir_.filePath(QStringLiteral("pgpass")));
+        if (!copy.open(QIODevice::WriteOnly) ||
+            !copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw std::runtime_error("cannot write the password file's copy");
+        copy.write(entries + QStringLiteral("*:*:*:%1:%2\n").arg(login, password).toUtf8());
+        qputenv("PGPASSFILE", copy.fileName().toLocal8Bit());
+    }
+    ~PasswordFileEntry() {
+        if (previous_.isEmpty())
+            qunsetenv("PGPASSFILE");
+        else
+            qputenv("PGPASSFILE", previous_);
+    }
+    PasswordFileEntry(const PasswordFileEntry&) = delete;
+    PasswordFileEntry& operator=(const PasswordFileEntry&) = delete;
+
+private:
+    const QByteArray previous_;
+    QTemporaryDir dir_;
+};
+
+// A login of this test binary alone: a member of the reports' login (so it connects and reads as
+// that one does), with a random password, and the rights the statements give it (run as the
+// superuser in one unit: all of them or none). Every role whose name starts with its own is
+// dropped with it, with everything granted to them, also when the test fails.
+class ScratchLogin {
+public:
+    ScratchLogin(const QString& name, const QString& rights)
+        : name_(name)
+        , password_(QString::number(QRandomGenerator::system()->generate64(), 16))
+        , passwordFile_(name, password_) {
+        server_.setConnInfo(
+            db::connInfoWith(TestDatabase::serverConninfo(), {{"dbname", TestDatabase::name()}}));
+        server_.execScript(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE %3; %4")
+                               .arg(name_, password_, TestDatabase::reportUser(), rights));
+    }
+    ~ScratchLogin() {
+        try {
+            const auto roles = server_.exec(
+                QStringLiteral("SELECT rolname FROM pg_roles WHERE starts_with(rolname, $1)"), {name_});
+            for (int r = 0; r < roles->rowCount(); ++r)
+                server_.execScript(
+                    QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(roles->value(r, 0).toString()));
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << "the scratch login " << name_.toStdString()
+                          << " was not dropped: " << e.message().toStdString();
+        }
+    }
+    ScratchLogin(const ScratchLogin&) = delete;
+    ScratchLogin& operator=(const ScratchLogin&) = delete;
+
+private:
+    const QString name_;
+    const QString password_;
+    const PasswordFileEntry passwordFile_;
+    db::Connection server_;
+};
+
+// Such a login could read every password's hash or end another terminal's session: the report does
+// not run at all. Judged by the login's rights and those of every role it can become, not by its name.
+TEST_F(UserReports, AReportWhoseLoginCouldReadASecretOrReachAnotherSessionRunsNothing) {
+    admin.execScript(QStringLiteral(
+        "INSERT INTO korvalis.\"user\" (KODU, ADI, SIFRESI) VALUES ('7', 'Kasiyer Ayşe', crypt('9999', "
+        "gen_salt('bf'))); INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES ('Sistem', 'POS', "
+        "'Yonetici sifresi', crypt('9999', gen_salt('bf')));"));
     db::Connection till;
     till.setConnInfo(TestDatabase::conninfo());
-    const QString tillPid = till.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toString();
+    // Empty once the session has been ended.
+    const auto tillSession = [&till]() -> QString {
+        try {
+            return till.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toString();
+        } catch (const db::DbError&) {
+            return {};
+        }
+    };
+    const QString tillPid = tillSession();
     db::Connection server;
     server.setConnInfo(TestDatabase::serverConninfo());
     const QString superuser = server.exec(QStringLiteral("SELECT session_user"))->value(0, 0).toString();
-    writeReport(QStringLiteral("Sonlandir.sql"),
-                "SELECT pg_terminate_backend(" + tillPid.toUtf8() + ") AS R");
+    const QString plainTerminal = TestDatabase::conninfo();
+    const QString superTerminal =
+        db::connInfoWith(TestDatabase::serverConninfo(), {{"dbname", TestDatabase::name()}});
+    const QString scratch = TestDatabase::name() + QStringLiteral("_rapor");
+
+    const QString endTill = QStringLiteral("SELECT pg_terminate_backend(%1) AS R").arg(tillPid);
+    const QString readHashes = QStringLiteral("SELECT SIFRESI AS R FROM korvalis.\"user\"");
+    const QString readAdminRow =
+        QStringLiteral("SELECT Deger AS R FROM AYAR WHERE Ayar = 'Yonetici sifresi'");
+    // Takes the role with SET ROLE and reads the administrator password's hash into the error.
+    const auto readAdminRowAs = [&](const QString& role) {
+        return QStringLiteral("DO $$BEGIN SET ROLE %1; RAISE EXCEPTION '%', (%2); END$$")
+            .arg(role, readAdminRow);
+    };
+    const QString countAdminRows =
+        QStringLiteral("SELECT count(*) AS R FROM AYAR WHERE Ayar = 'Yonetici sifresi'");
     const struct {
+        QString superuser, owner, bypassesRls, readsPasswords;
+    } why = {QStringLiteral("süper kullanıcı yetkisi taşıyor"),
+             QStringLiteral("veritabanının ya da tablolarından birinin sahibi olabiliyor"),
+             QStringLiteral("satır güvenliğini aşabiliyor (BYPASSRLS)"),
+             QStringLiteral("parola özetlerini okuyabiliyor")};
+    const struct {
+        const char* name;
+        QString terminal;
         QString login;
-        QString message;
+        std::optional<QString> rights; // a scratch login's, beyond the reports' login; none: the set-up's
+        QString report;
+        QString reason; // empty: the report runs and R is "0"
     } cases[] = {
-        {TestDatabase::user(), QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) terminalin kendi "
-                                              "kullanıcısının (%1) yetkilerini taşıyor.")
-                                   .arg(TestDatabase::user())},
-        {superuser,
-         QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) sunucunun süper kullanıcısı.")
-             .arg(superuser)},
+        {"terminal's login", plainTerminal, TestDatabase::user(), {}, endTill, why.owner},
+        {"superuser", plainTerminal, superuser, {}, endTill, why.superuser},
+        {"terminal is a superuser", superTerminal, TestDatabase::user(), {}, endTill, why.owner},
+        {"reads all data", plainTerminal, scratch,
+         QStringLiteral("GRANT pg_read_all_data TO %1").arg(scratch), readHashes,
+         QStringLiteral("şu sunucu rollerine üye: pg_read_all_data")},
+        {"bypasses row security", plainTerminal, scratch,
+         QStringLiteral("ALTER ROLE %1 BYPASSRLS").arg(scratch), readAdminRow, why.bypassesRls},
+        {"signals sessions", plainTerminal, scratch,
+         QStringLiteral("GRANT pg_signal_backend TO %1").arg(scratch), endTill,
+         QStringLiteral("şu sunucu rollerine üye: pg_signal_backend")},
+        // What it gets only by taking another role with SET ROLE.
+        {"can become a role bypassing row security", plainTerminal, scratch,
+         QStringLiteral("CREATE ROLE %1_b NOLOGIN BYPASSRLS IN ROLE %2; GRANT %1_b TO %1")
+             .arg(scratch, TestDatabase::reportUser()),
+         readAdminRowAs(scratch + QStringLiteral("_b")), why.bypassesRls},
+        {"can become a role outside the settings' row policy", plainTerminal, scratch,
+         QStringLiteral("CREATE ROLE %1_a NOLOGIN; GRANT SELECT ON AYAR TO %1_a; GRANT %1_a TO %1")
+             .arg(scratch),
+         readAdminRowAs(scratch + QStringLiteral("_a")), why.readsPasswords},
+        // The reports' rights alone, whatever the login's name.
+        {"reads as the reports' login", plainTerminal, scratch, QString(), countAdminRows, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.login.toStdString());
+        SCOPED_TRACE(c.name);
+        std::optional<ScratchLogin> login;
+        if (c.rights)
+            login.emplace(c.login, *c.rights);
         TDM::IniWriteEx(ini::homePath(QStringLiteral("Database.ini")), QStringLiteral("Database"),
                         QStringLiteral("RaporUser"), c.login);
+        dm.Conn.closeLink();
+        dm.Conn.setConnInfo(c.terminal);
+        dm.Conn.connect();
+        writeReport(QStringLiteral("Zararli.sql"), c.report.toUtf8());
         TFRaporlar window(dm);
         window.LoadReports();
         ScriptedDialogs script;
-        script.expectInfo();
-        run(window, QStringLiteral("Sonlandir"));
-        EXPECT_TRUE(script.texts().value(0).startsWith(toHtml(c.message)))
-            << script.texts().value(0).toStdString();
-        EXPECT_EQ(dm.QSorgu.recordCount(), 0);
+        if (!c.reason.isEmpty())
+            script.expectInfo();
+        run(window, QStringLiteral("Zararli"));
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(dm.QSorgu.text(QStringLiteral("R")), QStringLiteral("0"));
+        } else {
+            EXPECT_TRUE(script.texts().value(0).startsWith(toHtml(
+                QStringLiteral("Rapor çalıştırılmadı: rapor kullanıcısı (%1) %2.").arg(c.login, c.reason))))
+                << script.texts().value(0).toStdString();
+            EXPECT_EQ(dm.QSorgu.recordCount(), 0);
+        }
         EXPECT_FALSE(dm.ReportConn.isConnected());
-        EXPECT_EQ(
-            row(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1"), {tillPid.toInt()}),
-            QStringLiteral("1"));
+        EXPECT_EQ(tillSession(), tillPid);
+    }
+}
+
+// The report's login is judged on the report's own link: the terminal's may be down meanwhile.
+TEST_F(UserReports, AReportRunsWhileTheTerminalsOwnLinkIsDown) {
+    const int terminalPid = dm.Conn.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toInt();
+    const struct {
+        const char* name;
+        std::function<void()> takeDown;
+    } cases[] = {
+        {"broken",
+         [&] { admin.exec(QStringLiteral("SELECT pg_terminate_backend($1, 5000)"), {terminalPid}); }},
+        {"closed, its login refused",
+         [&] {
+             dm.Conn.closeLink();
+             dm.Conn.setConnInfo(
+                 db::connInfoWith(TestDatabase::conninfo(), {{"password", QStringLiteral("yanlis")}}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.takeDown();
+        ozelrapor::Run(dm, QStringLiteral("SELECT session_user AS LOGIN"));
+        EXPECT_EQ(dm.QSorgu.text(QStringLiteral("LOGIN")), TestDatabase::reportUser());
     }
 }
 
