@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTest>
 
 using dialogs::ScriptedDialogs;
@@ -224,6 +226,44 @@ TEST_F(RefusedConnect, ARefusedConnectionStringLeavesNoPieceOfItsPasswordOnScree
         SCOPED_TRACE(c.connStr);
         connectAndFail(QString::fromUtf8(c.connStr));
         expectNoPieceOf(QString::fromUtf8(c.password));
+    }
+}
+
+// A password the server refuses, or none at all, is told as such and not as a network fault; the
+// log keeps the reason without the password.
+TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
+    const db::ConnParams server = db::connParams(TestDatabase::conninfo(), 0);
+    const auto param = [&server](const char* key) {
+        for (const auto& [k, v] : server)
+            if (k == key)
+                return QString::fromUtf8(v);
+        return QString();
+    };
+    QTemporaryFile noPasswords;
+    ASSERT_TRUE(noPasswords.open());
+    const QByteArray passFile = qgetenv("PGPASSFILE");
+    const auto restorePassFile = qScopeGuard([&passFile] { qputenv("PGPASSFILE", passFile); });
+    const struct {
+        QString connStr;
+        QString password;
+        QString passFile;
+        const char* reason;
+    } cases[] = {
+        {db::connInfoWith(TestDatabase::conninfo(), {{"password", QStringLiteral("Qz7Jx 9Vw4K")}}),
+         QStringLiteral("Qz7Jx 9Vw4K"), QString::fromLocal8Bit(passFile), "password authentication failed"},
+        {QStringLiteral("postgresql://%1@%2:%3/%4?password=Qz7Jx@9Vw4K")
+             .arg(param("user"), param("host"), param("port"), param("dbname")),
+         QStringLiteral("Qz7Jx@9Vw4K"), QString::fromLocal8Bit(passFile), "password authentication failed"},
+        {TestDatabase::conninfo(), QString(), noPasswords.fileName(), "no password supplied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connStr.toStdString());
+        qputenv("PGPASSFILE", c.passFile.toLocal8Bit());
+        connectAndFail(c.connStr);
+        EXPECT_TRUE(shown.contains(QStringLiteral("parolayı kabul etmedi"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Ağ bağlantısını"))) << shown.toStdString();
+        EXPECT_TRUE(logged.contains(QLatin1String(c.reason))) << logged.toStdString();
+        expectNoPieceOf(c.password);
     }
 }
 
