@@ -77,8 +77,9 @@ bool TFLogin::ConnectAndFill() {
         // The connection sets the day-first date reading on every connect, reconnects included.
         dm_.Connect(true);
     } catch (const db::DbError& e) {
-        // One line per failure: the server's message may span several. A string libpq cannot read
-        // is left out whole: its refusal names the key at fault.
+        // One line per failure: the server's message may span several. A string that is not read
+        // (libpq cannot read it, or its password may have run into its other parts) is left out
+        // whole: its refusal says which key or part to check.
         const QString connStr = db::connInfoWithoutSecrets(dm_.ConnStr);
         const QString line =
             (connStr.isEmpty() ? QString() : connStr + QStringLiteral(" - ")) + e.message().simplified();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QTest>
 
 using dialogs::ScriptedDialogs;
@@ -159,42 +161,109 @@ TEST_F(Login, UnreachableServerIsLoggedWithoutPasswordAndEndsTheProgram) {
     EXPECT_FALSE(text.contains(QStringLiteral("password"))) << text.toStdString();
 }
 
-TEST_F(Login, ARefusedConnectionStringLeavesNoPieceOfItsPasswordOnScreenOrInTheLog) {
-    const char* const strings[] = {
-        "passwrd=GizliParola99",
-        "password='Gizli Parola99",
-        "password=Gizli Parola99",
-        "password=Gizli;Parola99 dbname",
-        "password=Gizli Par=ola99",
-        // Refused for a key elsewhere, the password first, in the middle and last.
-        "password=GizliParola99 host=db1 nosuchkey=1",
-        "password='Gizli Parola99' host=db1 nosuchkey=1",
-        "host=db1 password=GizliParola99 nosuchkey=1",
-        "host=db1 password='Gizli Par=ola99' nosuchkey=1",
-        "host=db1 nosuchkey=1 password=GizliParola99",
-        "host=db1 nosuchkey=1 password='Gizli Parola99'",
-    };
-    const QString log = ini::homePath(QStringLiteral("Tezgo.log"));
-    for (const char* connStr : strings) {
-        SCOPED_TRACE(connStr);
-        QFile::remove(log);
-        writeDatabaseIni(QString::fromUtf8(connStr));
+// What a connect that fails leaves on screen and in the program log, and no run of three characters
+// of the password the string holds: the passwords below share no such run with any fixed text of
+// the terminal or of libpq, so a run found came from the password.
+class RefusedConnect : public SignInFixture {
+protected:
+    void connectAndFail(const QString& connStr) {
+        QFile::remove(ini::homePath(QStringLiteral("Tezgo.log")));
+        writeDatabaseIni(connStr);
         TBilgiler bilgiler;
         TFLogin login(dm, bilgiler);
         ScriptedDialogs script;
         script.expectInfo();
         EXPECT_FALSE(login.ConnectAndFill());
-        QFile file(log);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString logged = QString::fromUtf8(file.readAll());
-        EXPECT_EQ(logged.count(u'\n'), 1) << "the refusal is logged";
-        const QString shown = script.texts().value(0);
+        shown = script.texts().value(0);
+        QFile file(ini::homePath(QStringLiteral("Tezgo.log")));
+        logged = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        EXPECT_EQ(logged.count(u'\n'), 1) << "the refusal is logged on one line";
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata, Veritabanina baglanilamadi.")))
             << shown.toStdString();
-        for (const char* piece : {"Gizli", "Parola99", "Par", "ola99"}) {
-            EXPECT_FALSE(logged.contains(QLatin1String(piece))) << logged.toStdString();
-            EXPECT_FALSE(shown.contains(QLatin1String(piece))) << shown.toStdString();
-        }
+    }
+
+    void expectNoPieceOf(const QString& password) const {
+        QStringList pieces;
+        for (qsizetype i = 0; i + 3 <= password.size(); ++i)
+            if (logged.contains(password.mid(i, 3)) || shown.contains(password.mid(i, 3)))
+                pieces << password.mid(i, 3);
+        EXPECT_TRUE(pieces.isEmpty()) << pieces.join(u' ').toStdString() << "\nlog: " << logged.toStdString()
+                                      << "\nshown: " << shown.toStdString();
+    }
+
+    QString shown;
+    QString logged;
+};
+
+TEST_F(RefusedConnect, ARefusedConnectionStringLeavesNoPieceOfItsPasswordOnScreenOrInTheLog) {
+    const struct {
+        const char* connStr;
+        const char* password; // as the string holds it
+    } cases[] = {
+        {"passwrd=Qz7Jx9Vw4K", "Qz7Jx9Vw4K"},
+        {"password='Qz7Jx 9Vw4K", "Qz7Jx 9Vw4K"},
+        {"password=Qz7Jx 9Vw4K", "Qz7Jx 9Vw4K"},
+        {"password=Qz7Jx;9Vw4K dbname", "Qz7Jx;9Vw4K"},
+        {"password=Qz7Jx 9V=w4K", "Qz7Jx 9V=w4K"},
+        // Refused for a key elsewhere, the password first, in the middle and last.
+        {"password=Qz7Jx9Vw4K host=db1 nosuchkey=1", "Qz7Jx9Vw4K"},
+        {"password='Qz7Jx 9Vw4K' host=db1 nosuchkey=1", "Qz7Jx 9Vw4K"},
+        {"host=db1 password=Qz7Jx9Vw4K nosuchkey=1", "Qz7Jx9Vw4K"},
+        {"host=db1 password='Qz7Jx 9V=w4K' nosuchkey=1", "Qz7Jx 9V=w4K"},
+        {"host=db1 nosuchkey=1 password=Qz7Jx9Vw4K", "Qz7Jx9Vw4K"},
+        {"host=db1 nosuchkey=1 password='Qz7Jx 9Vw4K'", "Qz7Jx 9Vw4K"},
+        // The password's key written wrong.
+        {"password:Qz7Jx9Vw4K", "Qz7Jx9Vw4K"},
+        {"password-Qz7Jx9Vw4K", "Qz7Jx9Vw4K"},
+        {"passwordQz7Jx=9Vw4K", "Qz7Jx=9Vw4K"},
+        // An address whose password holds "@", "/", "?" or "&" unencoded.
+        {"postgresql://tezgo:Qz7Jx@9Vw4K@127.0.0.1:1/Korvalis_2025", "Qz7Jx@9Vw4K"},
+        {"postgresql://tezgo:Qz7Jx/9Vw4K@127.0.0.1:1/Korvalis_2025", "Qz7Jx/9Vw4K"},
+        {"postgresql://tezgo:Qz7Jx?9V&w4K/Korvalis_2025", "Qz7Jx?9V&w4K"},
+        {"postgresql://tezgo@127.0.0.1:1/Korvalis_2025?sslmode=disable&password=Qz7Jx@9Vw4K", "Qz7Jx@9Vw4K"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connStr);
+        connectAndFail(QString::fromUtf8(c.connStr));
+        expectNoPieceOf(QString::fromUtf8(c.password));
+    }
+}
+
+// A password the server refuses, or none at all, is told as such and not as a network fault; the
+// log keeps the reason without the password.
+TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
+    const db::ConnParams server = db::connParams(TestDatabase::conninfo(), 0);
+    const auto param = [&server](const char* key) {
+        for (const auto& [k, v] : server)
+            if (k == key)
+                return QString::fromUtf8(v);
+        return QString();
+    };
+    QTemporaryFile noPasswords;
+    ASSERT_TRUE(noPasswords.open());
+    const QByteArray passFile = qgetenv("PGPASSFILE");
+    const auto restorePassFile = qScopeGuard([&passFile] { qputenv("PGPASSFILE", passFile); });
+    const struct {
+        QString connStr;
+        QString password;
+        QString passFile;
+        const char* reason;
+    } cases[] = {
+        {db::connInfoWith(TestDatabase::conninfo(), {{"password", QStringLiteral("Qz7Jx 9Vw4K")}}),
+         QStringLiteral("Qz7Jx 9Vw4K"), QString::fromLocal8Bit(passFile), "password authentication failed"},
+        {QStringLiteral("postgresql://%1@%2:%3/%4?password=Qz7Jx@9Vw4K")
+             .arg(param("user"), param("host"), param("port"), param("dbname")),
+         QStringLiteral("Qz7Jx@9Vw4K"), QString::fromLocal8Bit(passFile), "password authentication failed"},
+        {TestDatabase::conninfo(), QString(), noPasswords.fileName(), "no password supplied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.connStr.toStdString());
+        qputenv("PGPASSFILE", c.passFile.toLocal8Bit());
+        connectAndFail(c.connStr);
+        EXPECT_TRUE(shown.contains(QStringLiteral("parolayı kabul etmedi"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Ağ bağlantısını"))) << shown.toStdString();
+        EXPECT_TRUE(logged.contains(QLatin1String(c.reason))) << logged.toStdString();
+        expectNoPieceOf(c.password);
     }
 }
 

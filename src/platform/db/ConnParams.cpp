@@ -3,9 +3,12 @@
 #include "DbError.h"
 
 #include <QByteArrayList>
+#include <QList>
 #include <QStringList>
+#include <QStringView>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <optional>
 
 namespace db {
 
@@ -37,6 +40,16 @@ const QString OpenQuote = QStringLiteral(
 const QString AfterSecret = QStringLiteral(
     "Bağlantı metninin \"%1\" değerinden sonrası okunamadı. Boşluk içeren bir parola tek tırnak içinde "
     "yazılmalıdır; ardından gelen anahtarları da denetleyip yeniden deneyin.");
+const QString SecretWord = QStringLiteral(
+    "Bağlantı metnindeki parola anahtarı okunamadı. Anahtar küçük harflerle \"password\" (ya da "
+    "\"sslpassword\") yazılmalı ve ardından \"=\" ile değeri gelmeli; düzeltip yeniden deneyin.");
+const QString NotAKey = QStringLiteral(
+    "Bağlantı metninde anahtar olamayacak bir sözcük var: anahtarlar yalnızca harf, rakam ve \"_\" "
+    "içerir ve ardından \"=\" ile değerleri gelir. Metni anahtar=değer biçiminde düzeltip yeniden deneyin.");
+const QString UriCredentials = QStringLiteral(
+    "Bağlantı adresinde kullanıcı ve parola bölümünün nerede bittiği anlaşılamadı. Paroladaki @, /, ? "
+    "ve & işaretlerini %40, %2F, %3F ve %26 olarak yazın ya da parolayı parola dosyasına alın; sunucu "
+    "adını ve kapı numarasını da denetleyip yeniden deneyin.");
 const QString UnreadableUri =
     QStringLiteral("Bağlantı adresi okunamadı. Adresin biçimini düzeltip yeniden deneyin.");
 const QString Unreadable =
@@ -45,47 +58,141 @@ const QString Unreadable =
 // The keys whose values are secrets: the login's password and the SSL key's.
 const char* const SecretKeys[] = {"password", "sslpassword"};
 
-bool secretKey(const QString& key) {
+bool secretKey(QStringView key) {
     return std::ranges::any_of(SecretKeys,
                                [&key](const char* secret) { return key == QLatin1String(secret); });
 }
 
-bool knownKey(const QString& key) {
-    char* error = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse((key + QStringLiteral("=''")).toUtf8().constData(), &error);
-    PQfreemem(error);
-    if (!parsed)
-        return false;
-    PQconninfoFree(parsed);
-    return true;
+// A word that begins like a secret's key, in any case: what follows may be the secret itself
+// ("passwordGizli=…", "password:Gizli").
+bool secretWord(QStringView key) {
+    return std::ranges::any_of(SecretKeys, [&key](const char* secret) {
+        return key.startsWith(QLatin1String(secret), Qt::CaseInsensitive);
+    });
 }
 
-// Why a "postgresql://" address was refused: a parameter after "?" that lacks its "=" or that
-// libpq does not know, or else its form. Only parameters after the address's last "@" (which
-// ends the user and password part) and before any secret are named.
-QString uriRefusal(const QString& uri) {
-    const qsizetype query = uri.indexOf(u'?', std::max<qsizetype>(uri.lastIndexOf(u'@'), 0));
+// Whether a refusal may quote a word as the key at fault: a secret's own key may be named, any
+// other word only when it is shaped like a key (letters, digits, "_") and does not begin like a
+// secret's key. Anything else may be a piece of a password typed in the wrong place.
+bool quotable(QStringView key) {
+    if (secretKey(key))
+        return true;
+    return !key.isEmpty() && !secretWord(key) && std::ranges::all_of(key, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+// The refusal of a word that no refusal quotes: which part to check.
+QString unquotable(QStringView key) {
+    return secretWord(key) ? SecretWord : NotAKey;
+}
+
+// The keywords and values libpq reads in text, as written; nothing when it cannot read it. libpq's
+// reason is English and may quote a piece of the password: it is neither shown nor logged.
+std::optional<ConnParams> readByLibpq(const QString& text) {
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(text.toUtf8().constData(), &error);
+    PQfreemem(error);
+    if (!parsed)
+        return std::nullopt;
+    ConnParams params;
+    for (const PQconninfoOption* option = parsed; option->keyword; ++option)
+        if (option->val)
+            params.emplace_back(option->keyword, option->val);
+    PQconninfoFree(parsed);
+    return params;
+}
+
+bool knownKey(const QString& key) {
+    return readByLibpq(key + QStringLiteral("=''")).has_value();
+}
+
+// A "postgresql://" (or "postgres://") address cut where libpq cuts it: the user and password
+// part runs to the first "@" unless a "/" comes before it; the servers, ports and the database
+// follow up to the first "?", the query's key=value pairs after it.
+struct UriParts {
+    QStringView credentials;
+    QStringView address;
+    QList<QStringView> query;
+};
+
+const QLatin1String UriPrefixes[] = {QLatin1String("postgresql://"), QLatin1String("postgres://")};
+
+std::optional<UriParts> uriParts(const QString& conninfo) {
+    const auto prefix =
+        std::ranges::find_if(UriPrefixes, [&conninfo](QLatin1String p) { return conninfo.startsWith(p); });
+    if (prefix == std::end(UriPrefixes))
+        return std::nullopt;
+    QStringView rest = QStringView(conninfo).mid(prefix->size());
+    UriParts uri;
+    const auto stop = std::ranges::find_if(rest, [](QChar c) { return c == u'@' || c == u'/'; });
+    if (stop != rest.end() && *stop == u'@') {
+        uri.credentials = rest.first(stop - rest.begin());
+        rest = rest.mid(uri.credentials.size() + 1);
+    }
+    const qsizetype query = rest.indexOf(u'?');
+    uri.address = rest.first(query < 0 ? rest.size() : query);
     if (query >= 0)
-        for (const QString& pair : uri.mid(query + 1).split(u'&', Qt::SkipEmptyParts)) {
-            const qsizetype eq = pair.indexOf(u'=');
-            if (eq < 0)
-                return MissingEquals.arg(pair);
-            const QString key = pair.left(eq);
-            if (!knownKey(key))
-                return UnknownKey.arg(key);
-            if (secretKey(key))
-                break;
-        }
+        uri.query = rest.mid(query + 1).split(u'&', Qt::SkipEmptyParts);
+    return uri;
+}
+
+// The key of a query's key=value pair, as libpq reads it: percent-decoded.
+QString queryKey(QStringView pair) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(pair.left(pair.indexOf(u'=')).toUtf8()));
+}
+
+// Whether every port the address names is a number.
+bool numericPorts(QStringView address) {
+    std::optional<ConnParams> params = readByLibpq(QStringLiteral("postgresql://").append(address));
+    if (!params)
+        return false;
+    const QByteArray* ports = find(*params, "port");
+    return !ports || std::ranges::all_of(*ports, [](char c) { return (c >= '0' && c <= '9') || c == ','; });
+}
+
+// Whether a piece of the password may lie outside the part libpq takes for the user and
+// password. An unencoded "@", "/" or "?" in a password ends that part early, and the password's
+// rest is then read as a server, port, database or query key, all of which are logged and
+// shown: it leaves an "@" after that part, or a port that is no number. A query that ran into
+// that part ("db1?password=Gizli@…") leaves a "?" followed by "=" in it.
+bool uriInDoubt(const UriParts& uri) {
+    const qsizetype query = uri.credentials.indexOf(u'?');
+    if (query >= 0 && uri.credentials.indexOf(u'=', query) >= 0)
+        return true;
+    if (uri.address.contains(u'@') || !numericPorts(uri.address))
+        return true;
+    for (QStringView pair : uri.query) {
+        if (secretWord(queryKey(pair)))
+            break;
+        if (pair.contains(u'@'))
+            return true;
+    }
+    return false;
+}
+
+// Why libpq refused an address whose parts are told apart: a query parameter that lacks its "="
+// or that libpq does not know, or else its form. No parameter after a secret is named.
+QString uriRefusal(const UriParts& uri) {
+    for (QStringView pair : uri.query) {
+        const QString key = queryKey(pair);
+        if (!quotable(key))
+            return unquotable(key);
+        if (!pair.contains(u'='))
+            return MissingEquals.arg(key);
+        if (!knownKey(key))
+            return UnknownKey.arg(key);
+        if (secretKey(key))
+            break;
+    }
     return UnreadableUri;
 }
 
-// Why libpq refused the connection string, in Turkish and naming the key at fault. The string is
+// Why libpq refused a keyword=value string, in Turkish and naming the key at fault. The string is
 // read as libpq reads it: key, blanks, "=", blanks, a value unquoted up to a blank or in single
 // quotes, a backslash escaping the next character. Nothing of a password's value is quoted, and
 // no key after one: a blank in an unquoted password makes its rest look like further keys.
 QString refusal(const QString& conninfo) {
-    if (conninfo.startsWith(u"postgresql://") || conninfo.startsWith(u"postgres://"))
-        return uriRefusal(conninfo);
     const qsizetype n = conninfo.size();
     const auto skipBlanks = [&](qsizetype i) {
         while (i < n && conninfo[i].isSpace())
@@ -97,6 +204,8 @@ QString refusal(const QString& conninfo) {
         while (i < n && conninfo[i] != u'=' && !conninfo[i].isSpace())
             ++i;
         const QString key = conninfo.mid(keyStart, i - keyStart);
+        if (!quotable(key))
+            return unquotable(key);
         i = skipBlanks(i);
         if (i >= n || conninfo[i] != u'=')
             return MissingEquals.arg(key);
@@ -126,20 +235,15 @@ QString refusal(const QString& conninfo) {
 
 // The keywords and values the string names, as written.
 ConnParams parse(const QString& conninfo) {
-    char* error = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse(conninfo.toUtf8().constData(), &error);
-    if (!parsed) {
-        // libpq's own text is English and may quote a piece of the password: neither is shown nor
-        // logged.
-        PQfreemem(error);
-        throw DbError(QStringLiteral("08001"), refusal(conninfo));
-    }
-    ConnParams params;
-    for (const PQconninfoOption* option = parsed; option->keyword; ++option)
-        if (option->val)
-            params.emplace_back(option->keyword, option->val);
-    PQconninfoFree(parsed);
-    return params;
+    // An address whose password may have run into its other parts is not read at all: libpq
+    // would look the password's rest up as a server name, or send it as the database's.
+    const std::optional<UriParts> uri = uriParts(conninfo);
+    if (uri && uriInDoubt(*uri))
+        throw DbError(QStringLiteral("08001"), UriCredentials);
+    std::optional<ConnParams> params = readByLibpq(conninfo);
+    if (!params)
+        throw DbError(QStringLiteral("08001"), uri ? uriRefusal(*uri) : refusal(conninfo));
+    return std::move(*params);
 }
 
 // A value of a keyword=value connection string: quoted, with quotes and backslashes escaped.

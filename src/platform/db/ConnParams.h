@@ -14,7 +14,9 @@ using ConnParams = std::vector<std::pair<QByteArray, QByteArray>>;
 // date style is appended to the string's own server options, its name and the link's time-outs
 // are the terminal's only where the string names none, and texts always travel as UTF-8, the
 // only encoding the terminal reads. Throws DbError when the string cannot be read, with a Turkish
-// message that names the key at fault, and none that follows a password.
+// message that names the key at fault, and none that follows a password or may hold a piece of
+// one. An address ("postgresql://…") whose user and password part cannot be told from the rest
+// is not read at all: the message then says which part to check.
 ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
 
 // The connection string with some keywords changed, as keyword='value' pairs: each change sets its
@@ -23,8 +25,8 @@ ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
 QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteArray, QString>>& changes);
 
 // The connection string without its secrets (the password and the SSL key's password), as
-// keyword='value' pairs, for logs and messages. Empty when the string cannot be read: no piece of
-// it is then known to lie outside a password.
+// keyword='value' pairs, for logs and messages. Empty when the string cannot be read (as
+// connParams reads it): no piece of it is then known to lie outside a password.
 QString connInfoWithoutSecrets(const QString& conninfo);
 
 } // namespace db

@@ -173,6 +173,21 @@ bool appendCompact(ColumnValues& column, unsigned type, const char* text, int le
     }
 }
 
+// The SQLSTATE of a failed connect: 28P01 when the server refused the password, else 08001.
+// libpq 15 gives a failed connect's SQLSTATE to no caller: PQresultErrorField needs a result,
+// which a connect does not leave, and the error text holds the SQLSTATE only at the verbose
+// setting, which reaches a connect only when the caller polls it by hand and so gives up libpq's
+// time-out per server address. So a refused password is told by what libpq does report: the
+// server asked for a password and none was at hand, or it asked, got one and answered with its
+// text for a wrong one (English on the servers our set-up makes, whose lc_messages is C). Another
+// refusal, or one in another language, stays a failed connection.
+QString connectFailureState(const PGconn* conn, const QString& message) {
+    const bool passwordRefused =
+        PQconnectionNeedsPassword(conn) ||
+        (PQconnectionUsedPassword(conn) && message.contains(u"password authentication failed for user"));
+    return passwordRefused ? QStringLiteral("28P01") : QStringLiteral("08001");
+}
+
 } // namespace
 
 Value::Kind kindOfType(unsigned type) {
@@ -292,9 +307,10 @@ void Connection::connect() {
     conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        const QString state = connectFailureState(conn_, message);
         PQfinish(conn_);
         conn_ = nullptr;
-        throw DbError::fromServer(QStringLiteral("08001"), message);
+        throw DbError::fromServer(state, message);
     }
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);

@@ -36,6 +36,9 @@ const StateText Table[] = {
     {u"23502", QStringLiteral("Doldurulması gereken bir alan boş. Alanı doldurup yeniden deneyin.")},
     {u"23",
      QStringLiteral("Kayıt veritabanının kurallarına uymuyor. Değerleri kontrol edip yeniden deneyin.")},
+    {u"28",
+     QStringLiteral("Veritabanı sunucusu kullanıcı adını ya da parolayı kabul etmedi. Database.ini'deki "
+                    "kullanıcıyı ve parolayı ya da parola dosyasını kontrol edip yeniden deneyin.")},
     {u"08", ConnectionLost},
     {u"57P0", ConnectionLost},
     {u"55P03", Busy},

@@ -110,6 +110,12 @@ TEST(Connection, ALoggedStringKeepsNoSecret) {
         {"postgresql://sa:Gizli@db1:5432/Korvalis", "user='sa' dbname='Korvalis' host='db1' port='5432'"},
         {"postgres://db1/Korvalis?sslmode=require&password=Gizli",
          "dbname='Korvalis' host='db1' sslmode='require'"},
+        // An address's password with an unencoded "@" or "?" where libpq still tells the parts apart.
+        {"postgresql://sa@db1/Korvalis?password=Gizli@Parola99", "user='sa' dbname='Korvalis' host='db1'"},
+        {"postgresql://sa:Gi?zli@db1/Korvalis", "user='sa' dbname='Korvalis' host='db1'"},
+        // ... and where it does not: the password's rest would be the server or the database.
+        {"postgresql://sa:Gizli@Parola99@db1/Korvalis", ""},
+        {"postgresql://sa:Gizli/Parola99@db1/Korvalis", ""},
         {"Provider=SQLOLEDB.1;Password=Gizli;User ID=sa", ""},
         {"password=Gizli Parola99", ""},
     };
@@ -160,6 +166,17 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         "içinde yazılmalıdır; ardından gelen anahtarları da denetleyip yeniden deneyin.");
     const QString unreadableUri =
         QStringLiteral("Bağlantı adresi okunamadı. Adresin biçimini düzeltip yeniden deneyin.");
+    const QString secretWord = QStringLiteral(
+        "Bağlantı metnindeki parola anahtarı okunamadı. Anahtar küçük harflerle \"password\" (ya da "
+        "\"sslpassword\") yazılmalı ve ardından \"=\" ile değeri gelmeli; düzeltip yeniden deneyin.");
+    const QString notAKey = QStringLiteral(
+        "Bağlantı metninde anahtar olamayacak bir sözcük var: anahtarlar yalnızca harf, rakam ve \"_\" "
+        "içerir ve ardından \"=\" ile değerleri gelir. Metni anahtar=değer biçiminde düzeltip yeniden "
+        "deneyin.");
+    const QString credentials = QStringLiteral(
+        "Bağlantı adresinde kullanıcı ve parola bölümünün nerede bittiği anlaşılamadı. Paroladaki @, /, ? "
+        "ve & işaretlerini %40, %2F, %3F ve %26 olarak yazın ya da parolayı parola dosyasına alın; sunucu "
+        "adını ve kapı numarasını da denetleyip yeniden deneyin.");
     const struct {
         const char* conninfo;
         QString message;
@@ -176,12 +193,30 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         {"password=Gizli Par=ola99", afterSecret.arg(QStringLiteral("password"))},
         {"sslpassword='x' nosuchkey=1", afterSecret.arg(QStringLiteral("sslpassword"))},
         {"nosuchkey=1 password=gizli", unknown.arg(QStringLiteral("nosuchkey"))},
+        // A word that begins like a password's key, or that no key looks like, may be a piece of
+        // the password: it is not named.
+        {"host=db1 password:Gizli", secretWord},
+        {"passwordGizli=Parola99", secretWord},
+        {"PASSWORD=Gizli", secretWord},
+        {"SslPassword-Gizli", secretWord},
+        {"host:db1", notAKey},
+        {"host=db1 postgresql:/sa:Gizli@db1", notAKey},
+        {"postgresql://db1/Kafe?pass%77ordGizli=1", secretWord},
+        {"postgresql://db1/Kafe?sslmode=disable&Gizli:Parola99", notAKey},
         {"postgresql://db1/Kafe?sslmode", missingEquals.arg(QStringLiteral("sslmode"))},
         {"postgresql://db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
-        // The user and password part ends at the last "@", whatever it holds.
+        // The user and password part runs to the first "@", as libpq reads it, and may hold a "?".
         {"postgresql://u:Gi?zli@db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
-        {"postgresql://u:Gi/z?li@db1/Kafe", unreadableUri},
         {"postgresql://db1/Kafe?password=Gizli&Parola99", unreadableUri},
+        // Where a piece of the password may lie beyond that part, the address is not read at all:
+        // after another "@" (the server or the database), in a port, or in a query that ran into
+        // that part or that holds an "@" before the password.
+        {"postgresql://u:Gizli@Parola99@db1/Kafe", credentials},
+        {"postgresql://u:Gi/z?li@db1/Kafe", credentials},
+        {"postgresql://u:Gizli?Par&ola99/Kafe", credentials},
+        {"postgresql://db1?password=Gizli@Parola99", credentials},
+        {"postgresql://u:99?Gizli=Par/ola@db1", credentials},
+        {"postgresql://db1:54x/Kafe", credentials},
     };
     for (const auto& c : cases) {
         try {

@@ -28,6 +28,8 @@ const QString InUse = QStringLiteral("Bu değer başka bir kayıtta kullanılıy
 const QString Linked = QStringLiteral("başka kayıtlarla ilişkili");
 const QString Lost = QStringLiteral("Veritabanı bağlantısı kurulamadı ya da koptu.");
 const QString Busy = QStringLiteral("başka bir terminalde işlemde");
+const QString LoginRefused =
+    QStringLiteral("Veritabanı sunucusu kullanıcı adını ya da parolayı kabul etmedi.");
 const QString NoGrant = QStringLiteral("Veritabanı kullanıcısının bu işlem için yetkisi yok.");
 const QString Fallback = QStringLiteral("Veritabanı işlemi yapılamadı.");
 
@@ -48,6 +50,8 @@ TEST(ErrorText, TheServersRefusalsAreToldInTurkishByTheirClass) {
         {"08006", Lost},
         {"08001", Lost},
         {"57P01", Lost},
+        {"28P01", LoginRefused},
+        {"28000", LoginRefused},
         {"55P03", Busy},
         {"40P01", Busy},
         {"40001", Busy},
