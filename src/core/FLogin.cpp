@@ -81,8 +81,10 @@ bool TFLogin::ConnectAndFill() {
         // (libpq cannot read it, or its password may have run into its other parts) is left out
         // whole: its refusal says which key or part to check.
         const QString connStr = db::connInfoWithoutSecrets(dm_.ConnStr);
-        const QString line =
-            (connStr.isEmpty() ? QString() : connStr + QStringLiteral(" - ")) + e.message().simplified();
+        // The server's text may quote an address's user cut short, past any replacement: ours stands in.
+        const QString reason =
+            (db::addressHoldsCredentials(dm_.ConnStr) ? db::userMessage(e) : e.message()).simplified();
+        const QString line = (connStr.isEmpty() ? QString() : connStr + QStringLiteral(" - ")) + reason;
         try {
             TDM::AppendExeLog(line);
         } catch (const std::exception& logError) {

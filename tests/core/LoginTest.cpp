@@ -230,7 +230,8 @@ TEST_F(RefusedConnect, ARefusedConnectionStringLeavesNoPieceOfItsPasswordOnScree
 }
 
 // A password the server refuses, or none at all, is told as such and not as a network fault; the
-// log keeps the reason without the password.
+// log keeps the reason without the password. Of an address with a user and password part, neither
+// the user nor libpq's reason (which may quote it) is logged: the terminal's own reason stands in.
 TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
     const db::ConnParams server = db::connParams(TestDatabase::conninfo(), 0);
     const auto param = [&server](const char* key) {
@@ -239,31 +240,52 @@ TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
                 return QString::fromUtf8(v);
         return QString();
     };
+    const auto address = [&param](const QString& credentials, const char* query) {
+        return QStringLiteral("postgresql://%1@%2:%3/%4%5")
+            .arg(credentials, param("host"), param("port"), param("dbname"), QLatin1String(query));
+    };
     QTemporaryFile noPasswords;
     ASSERT_TRUE(noPasswords.open());
-    const QByteArray passFile = qgetenv("PGPASSFILE");
-    const auto restorePassFile = qScopeGuard([&passFile] { qputenv("PGPASSFILE", passFile); });
+    const QString passFile = QString::fromLocal8Bit(qgetenv("PGPASSFILE"));
+    const auto restorePassFile = qScopeGuard([&passFile] { qputenv("PGPASSFILE", passFile.toLocal8Bit()); });
+    const char* const refused = "parolayı kabul etmedi";
+    // The server refuses a user it does not know as it refuses a wrong password, naming the user.
+    const QString credentials = QStringLiteral("kullaniciQx:Qz7Jx9Vw4K");
+    const QString encodedUser = QStringLiteral("kullan%69ciZr");
     const struct {
         QString connStr;
         QString password;
         QString passFile;
         const char* reason;
+        QStringList unlogged; // the address's user and password part, and the user libpq reads in it
     } cases[] = {
         {db::connInfoWith(TestDatabase::conninfo(), {{"password", QStringLiteral("Qz7Jx 9Vw4K")}}),
-         QStringLiteral("Qz7Jx 9Vw4K"), QString::fromLocal8Bit(passFile), "password authentication failed"},
-        {QStringLiteral("postgresql://%1@%2:%3/%4?password=Qz7Jx@9Vw4K")
-             .arg(param("user"), param("host"), param("port"), param("dbname")),
-         QStringLiteral("Qz7Jx@9Vw4K"), QString::fromLocal8Bit(passFile), "password authentication failed"},
-        {TestDatabase::conninfo(), QString(), noPasswords.fileName(), "no password supplied"},
+         QStringLiteral("Qz7Jx 9Vw4K"),
+         passFile,
+         "password authentication failed",
+         {}},
+        {address(credentials, ""),
+         QStringLiteral("Qz7Jx9Vw4K"),
+         passFile,
+         refused,
+         {credentials, QStringLiteral("kullaniciQx")}},
+        {address(encodedUser, "?password=Qz7Jx@9Vw4K"),
+         QStringLiteral("Qz7Jx@9Vw4K"),
+         passFile,
+         refused,
+         {encodedUser, QStringLiteral("kullaniciZr")}},
+        {TestDatabase::conninfo(), QString(), noPasswords.fileName(), "no password supplied", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.connStr.toStdString());
         qputenv("PGPASSFILE", c.passFile.toLocal8Bit());
         connectAndFail(c.connStr);
-        EXPECT_TRUE(shown.contains(QStringLiteral("parolayı kabul etmedi"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(refused))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("Ağ bağlantısını"))) << shown.toStdString();
-        EXPECT_TRUE(logged.contains(QLatin1String(c.reason))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QString::fromUtf8(c.reason))) << logged.toStdString();
         expectNoPieceOf(c.password);
+        for (const QString& part : c.unlogged)
+            EXPECT_FALSE(logged.contains(part, Qt::CaseInsensitive)) << logged.toStdString();
     }
 }
 

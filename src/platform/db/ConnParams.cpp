@@ -111,7 +111,7 @@ bool knownKey(const QString& key) {
 // part runs to the first "@" unless a "/" comes before it; the servers, ports and the database
 // follow up to the first "?", the query's key=value pairs after it.
 struct UriParts {
-    QStringView credentials;
+    std::optional<QStringView> credentials;
     QStringView address;
     QList<QStringView> query;
 };
@@ -128,7 +128,7 @@ std::optional<UriParts> uriParts(const QString& conninfo) {
     const auto stop = std::ranges::find_if(rest, [](QChar c) { return c == u'@' || c == u'/'; });
     if (stop != rest.end() && *stop == u'@') {
         uri.credentials = rest.first(stop - rest.begin());
-        rest = rest.mid(uri.credentials.size() + 1);
+        rest = rest.mid(uri.credentials->size() + 1);
     }
     const qsizetype query = rest.indexOf(u'?');
     uri.address = rest.first(query < 0 ? rest.size() : query);
@@ -157,8 +157,9 @@ bool numericPorts(QStringView address) {
 // shown: it leaves an "@" after that part, or a port that is no number. A query that ran into
 // that part ("db1?password=Gizli@…") leaves a "?" followed by "=" in it.
 bool uriInDoubt(const UriParts& uri) {
-    const qsizetype query = uri.credentials.indexOf(u'?');
-    if (query >= 0 && uri.credentials.indexOf(u'=', query) >= 0)
+    const QStringView credentials = uri.credentials.value_or(QStringView());
+    const qsizetype query = credentials.indexOf(u'?');
+    if (query >= 0 && credentials.indexOf(u'=', query) >= 0)
         return true;
     if (uri.address.contains(u'@') || !numericPorts(uri.address))
         return true;
@@ -291,10 +292,17 @@ QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteA
     return QString::fromUtf8(pairs.join(' '));
 }
 
+bool addressHoldsCredentials(const QString& conninfo) {
+    const std::optional<UriParts> uri = uriParts(conninfo);
+    return uri && uri->credentials;
+}
+
 QString connInfoWithoutSecrets(const QString& conninfo) {
     std::vector<std::pair<QByteArray, QString>> withoutSecrets;
     for (const char* secret : SecretKeys)
         withoutSecrets.emplace_back(secret, QString());
+    if (addressHoldsCredentials(conninfo))
+        withoutSecrets.emplace_back("user", QString());
     try {
         return connInfoWith(conninfo, withoutSecrets);
     } catch (const DbError&) {

@@ -24,9 +24,14 @@ ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds);
 // DbError when the string cannot be read.
 QString connInfoWith(const QString& conninfo, const std::vector<std::pair<QByteArray, QString>>& changes);
 
-// The connection string without its secrets (the password and the SSL key's password), as
-// keyword='value' pairs, for logs and messages. Empty when the string cannot be read (as
-// connParams reads it): no piece of it is then known to lie outside a password.
+// Whether the string is an address with a user and password part ("postgresql://user:…@host"):
+// nothing read from that part is logged or shown, nor a text of the server's that may quote it.
+bool addressHoldsCredentials(const QString& conninfo);
+
+// The connection string without its secrets (the password, the SSL key's password, and the user
+// of an address's user and password part), as keyword='value' pairs, for logs and messages. Empty
+// when the string cannot be read (as connParams reads it): no piece of it is then known to lie
+// outside a password.
 QString connInfoWithoutSecrets(const QString& conninfo);
 
 } // namespace db

@@ -107,12 +107,14 @@ TEST(Connection, ALoggedStringKeepsNoSecret) {
         {"host='a' password='Gizli\\' Parola99' user='u'", "user='u' host='a'"},
         {"password=Gizli\\ Parola99 host=b", "host='b'"},
         {"host=b sslkey=/k/kasa.key sslpassword=Gizli", "host='b' sslkey='/k/kasa.key'"},
-        {"postgresql://sa:Gizli@db1:5432/Korvalis", "user='sa' dbname='Korvalis' host='db1' port='5432'"},
-        {"postgres://db1/Korvalis?sslmode=require&password=Gizli",
-         "dbname='Korvalis' host='db1' sslmode='require'"},
+        // Nothing read from an address's user and password part: neither the password nor the user.
+        {"postgresql://sa:Gizli@db1:5432/Korvalis", "dbname='Korvalis' host='db1' port='5432'"},
+        {"postgresql://s%61@db1/Korvalis?user=sb", "dbname='Korvalis' host='db1'"},
+        {"postgres://db1/Korvalis?sslmode=require&user=sa&password=Gizli",
+         "user='sa' dbname='Korvalis' host='db1' sslmode='require'"},
         // An address's password with an unencoded "@" or "?" where libpq still tells the parts apart.
-        {"postgresql://sa@db1/Korvalis?password=Gizli@Parola99", "user='sa' dbname='Korvalis' host='db1'"},
-        {"postgresql://sa:Gi?zli@db1/Korvalis", "user='sa' dbname='Korvalis' host='db1'"},
+        {"postgresql://sa@db1/Korvalis?password=Gizli@Parola99", "dbname='Korvalis' host='db1'"},
+        {"postgresql://sa:Gi?zli@db1/Korvalis", "dbname='Korvalis' host='db1'"},
         // ... and where it does not: the password's rest would be the server or the database.
         {"postgresql://sa:Gizli@Parola99@db1/Korvalis", ""},
         {"postgresql://sa:Gizli/Parola99@db1/Korvalis", ""},
