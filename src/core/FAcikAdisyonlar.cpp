@@ -358,7 +358,6 @@ void TFAcikAdisyonlar::btnFisDetayiClick() {
 }
 
 void TFAcikAdisyonlar::ShowLines(int iade) {
-    QAdsAcikDetay.close();
     QAdsAcikDetay.setParam(QStringLiteral("FISID"), detailBillId_);
     QAdsAcikDetay.setParam(QStringLiteral("IADE"), iade);
     QAdsAcikDetay.open();

@@ -155,14 +155,7 @@ void TRecordListWindow::RestoreLayout() {
 }
 
 void TRecordListWindow::Reload(const QString& sql, const db::Values& params, bool focusView) {
-    Reload(
-        [&sql, &params](db::Query& list) {
-            list.close();
-            list.setSql(sql);
-            list.setParams(params);
-            list.open();
-        },
-        focusView);
+    Reload([&sql, &params](db::Query& list) { list.open(sql, params); }, focusView);
 }
 
 void TRecordListWindow::Reload(const std::function<void(db::Query&)>& open, bool focusView) {
@@ -172,9 +165,18 @@ void TRecordListWindow::Reload(const std::function<void(db::Query&)>& open, bool
         if (focusView)
             view_->setFocus();
     });
-    view_->clearFilter();
-    query_->close();
-    open(*query_);
+    // The new rows come unfiltered. Rows that cannot be read again leave the list as it was: the
+    // query keeps its rows and current row, and the view gets its filter back.
+    const grid::Filter shown = view_->filter();
+    if (!shown.isEmpty())
+        view_->clearFilter();
+    try {
+        open(*query_);
+    } catch (...) {
+        if (!shown.isEmpty())
+            view_->setFilter(shown);
+        throw;
+    }
 }
 
 void TRecordListWindow::showEvent(QShowEvent* event) {
