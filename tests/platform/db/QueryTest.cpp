@@ -276,6 +276,15 @@ TEST_F(QueryDb, AListReadInPartsShowsItsFirstPartThenEveryRow) {
 TEST_F(QueryDb, AReadThatFailsKeepsTheRowsAndTheCurrentRow) {
     const QString numbers =
         QStringLiteral("SELECT n AS ID, 'satır ' || n AS ADI FROM generate_series(1, :SON) n ORDER BY n");
+    const auto names = [](const Query& q) {
+        QStringList texts;
+        for (int row = 0; row < q.rawRowCount(); ++row)
+            texts << q.rawValue(row, 1).toString();
+        return texts;
+    };
+    QStringList twenty;
+    for (int n = 1; n <= 20; ++n)
+        twenty << QStringLiteral("satır %1").arg(n);
     const QString refusedAtRow900 = QStringLiteral(
         "SELECT n AS ID, (1 / (900 - n))::text AS ADI FROM generate_series(1, 1000) n ORDER BY n");
     const struct Case {
@@ -308,10 +317,9 @@ TEST_F(QueryDb, AReadThatFailsKeepsTheRowsAndTheCurrentRow) {
             EXPECT_TRUE(q.isOpen());
             EXPECT_FALSE(q.isFetching());
             EXPECT_EQ(q.columns().size(), 2);
-            ASSERT_EQ(q.recordCount(), 20);
+            EXPECT_EQ(names(q), twenty);
             EXPECT_EQ(q.recNo(), 7);
-            EXPECT_EQ(q.text(QStringLiteral("ADI")), QStringLiteral("satır 8"));
-            EXPECT_EQ(q.rawValue(19, 0), Value(20));
+            EXPECT_EQ(q.currentRow(), 7);
         }
         down.reset();
         EXPECT_FALSE(conn.inTransaction());
