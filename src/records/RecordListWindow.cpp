@@ -165,18 +165,8 @@ void TRecordListWindow::Reload(const std::function<void(db::Query&)>& open, bool
         if (focusView)
             view_->setFocus();
     });
-    // The new rows come unfiltered. Rows that cannot be read again leave the list as it was: the
-    // query keeps its rows and current row, and the view gets its filter back.
-    const grid::Filter shown = view_->filter();
-    if (!shown.isEmpty())
-        view_->clearFilter();
-    try {
-        open(*query_);
-    } catch (...) {
-        if (!shown.isEmpty())
-            view_->setFilter(shown);
-        throw;
-    }
+    // Rows that cannot be read again leave the list as it was: its rows, current row and filter.
+    view_->reload(grid::Filter(), [this, &open] { open(*query_); });
 }
 
 void TRecordListWindow::showEvent(QShowEvent* event) {
