@@ -21,10 +21,7 @@ const QString ListHead = QStringLiteral(
 const QString Closed = QStringLiteral("ID = :ID AND KSAATI IS NOT NULL AND MASANO LIKE 'Z%'");
 
 void openList(db::Query& list, const QString& tail, const db::Values& params) {
-    list.close();
-    list.setSql(ListHead + tail);
-    list.setParams(params);
-    list.open();
+    list.open(ListHead + tail, params);
 }
 
 } // namespace

@@ -331,10 +331,9 @@ void TFAcikAdisyonlar::BtnTarihHepsiClick() {
         return;
     }
     // The grid is detached while the rows load, so that it does not redraw row by row.
-    GRIDDBTV1->clearFilter();
-    GRIDDBTV1->hide();
-    GRIDDBTV1->setDataSet(nullptr);
-    {
+    GRIDDBTV1->reload(grid::Filter(), [this, bas, son] {
+        GRIDDBTV1->hide();
+        GRIDDBTV1->setDataSet(nullptr);
         const auto reattach = qScopeGuard([this] {
             GRIDDBTV1->setFilterActive(true);
             GRIDDBTV1->setDataSet(&QAdsAcik);
@@ -342,7 +341,7 @@ void TFAcikAdisyonlar::BtnTarihHepsiClick() {
             GRIDDBTV1->setFocus();
         });
         TAdisyonListesiSorgu::BillsOfDates(QAdsAcik, bas, son, InvoicedFilter);
-    }
+    });
     lblsecenek->setText(bas.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
                         son.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Tüm Adisyon Listesi"));
     GRIDDBTV1->clearFilter();
@@ -358,7 +357,6 @@ void TFAcikAdisyonlar::btnFisDetayiClick() {
 }
 
 void TFAcikAdisyonlar::ShowLines(int iade) {
-    QAdsAcikDetay.close();
     QAdsAcikDetay.setParam(QStringLiteral("FISID"), detailBillId_);
     QAdsAcikDetay.setParam(QStringLiteral("IADE"), iade);
     QAdsAcikDetay.open();

@@ -108,7 +108,12 @@ TFOdemeAl::TFOdemeAl(TDM& dm, TBilgiler& bilgiler, QWidget* parent)
     , dm_(dm)
     , bilgiler_(bilgiler)
     , kaydi_(dm, bilgiler)
-    , lines_(dm.Conn) {
+    , lines_(dm.Conn, QStringLiteral(
+                          "SELECT row_number() OVER (ORDER BY A.ID) AS SIRA, A.ID AS SATIRID, A.URUNKODU, "
+                          "A.ADET, A.BIRIMFIYAT, A.TUTAR, COALESCE(U.ADI, '') || COALESCE(A.ACIKLAMA, '') AS "
+                          "ADI, A.SIP, to_char(A.SIPARISTARIHI, 'HH24:MI') AS SIPARISTARIHI, A.H, "
+                          "A.IskontaOran, A.IskontaTutar FROM A_AdsSatir AS A LEFT JOIN URUN AS U ON "
+                          "A.URUNKODU = U.KODU WHERE A.FISID = :FISID ORDER BY A.ID")) {
     buildWindow();
     // After a reconnect the bill is read again, as now stored, on the same line, once the command
     // that connected has finished.
@@ -397,18 +402,7 @@ void TFOdemeAl::SetBillId(int adisyonId) {
 }
 
 void TFOdemeAl::LoadLines() {
-    lines_.close();
-    if (AdisyonId <= 0)
-        return;
-    lines_.setSql(QStringLiteral(
-        "SELECT row_number() OVER (ORDER BY A.ID) AS SIRA, A.ID AS SATIRID, A.URUNKODU, A.ADET, "
-        "A.BIRIMFIYAT, "
-        "A.TUTAR, COALESCE(U.ADI, '') || COALESCE(A.ACIKLAMA, '') AS ADI, A.SIP, "
-        "to_char(A.SIPARISTARIHI, 'HH24:MI') AS SIPARISTARIHI, A.H, A.IskontaOran, A.IskontaTutar "
-        "FROM A_AdsSatir AS A LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE A.FISID = :FISID ORDER BY "
-        "A.ID"));
-    lines_.setParam(QStringLiteral("FISID"), AdisyonId);
-    lines_.open();
+    lines_.Load(AdisyonId);
 }
 
 void TFOdemeAl::LoadBill(const QString& adisyonIdText) {

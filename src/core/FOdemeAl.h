@@ -1,8 +1,8 @@
 #pragma once
 
+#include "BillLinesQuery.h"
 #include "OdemeKaydi.h"
 #include "platform/db/Money.h"
-#include "platform/db/Query.h"
 
 #include <QDialog>
 #include <array>
@@ -175,5 +175,5 @@ private:
     TDM& dm_;
     TBilgiler& bilgiler_;
     TOdemeKaydi kaydi_;
-    db::Query lines_;
+    TBillLinesQuery lines_;
 };

@@ -18,7 +18,11 @@ const QString DefaultBillInfo = QStringLiteral(
 
 TSatisVerisi::TSatisVerisi(TDM& dm)
     : HizliSatislar(dm.Conn)
-    , Satirlar(dm.Conn)
+    , Satirlar(dm.Conn, QStringLiteral(
+                            "SELECT row_number() OVER (ORDER BY A.ID) AS SIRA, A.ID AS SATIRID, A.URUNKODU, "
+                            "A.ACIKLAMA, A.ADET, A.BIRIMFIYAT, A.TUTAR, U.ADI, A.SIP, A.PARCALIYAZ, "
+                            "A.SIPARISTARIHI, A.KdvOran, A.IskontaTutar, A.H FROM A_AdsSatir AS A LEFT JOIN "
+                            "URUN AS U ON A.URUNKODU = U.KODU WHERE A.FISID = :FISID ORDER BY A.ID"))
     , dm_(dm) {}
 
 void TSatisVerisi::ReadSaleSettings(TBilgiler& bilgiler) {
@@ -89,16 +93,7 @@ std::optional<TSatisVerisi::Tutarlar> TSatisVerisi::BillTotals(int adisyonId) {
 }
 
 void TSatisVerisi::LoadBillLines(int adisyonId) {
-    Satirlar.close();
-    if (adisyonId <= 0)
-        return;
-    Satirlar.setSql(QStringLiteral(
-        "SELECT row_number() OVER (ORDER BY A.ID) AS SIRA, A.ID AS SATIRID, A.URUNKODU, A.ACIKLAMA, A.ADET, "
-        "A.BIRIMFIYAT, A.TUTAR, U.ADI, A.SIP, A.PARCALIYAZ, A.SIPARISTARIHI, A.KdvOran, A.IskontaTutar, A.H "
-        "FROM A_AdsSatir AS A LEFT JOIN URUN AS U ON A.URUNKODU = U.KODU WHERE A.FISID = :FISID ORDER BY "
-        "A.ID"));
-    Satirlar.setParam(QStringLiteral("FISID"), adisyonId);
-    Satirlar.open();
+    Satirlar.Load(adisyonId);
 }
 
 QList<TUrunGrubu> TSatisVerisi::Groups() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BillLinesQuery.h"
 #include "BillStep.h"
 #include "RowSet.h"
 #include "platform/db/Money.h"
@@ -53,7 +54,7 @@ public:
     // The quick-sale list's rows: the open quick-sale bills, newest first.
     TRowSet HizliSatislar;
     // The bill-lines grid's rows.
-    db::Query Satirlar;
+    TBillLinesQuery Satirlar;
 
     // The sale settings of the AYAR table into bilgiler; the bill's department becomes the
     // quick-sale department.
@@ -66,7 +67,8 @@ public:
     static QString FillBillInfo(const QString& sablon, const db::DataSet& bill);
     // Nothing for no bill.
     std::optional<Tutarlar> BillTotals(int adisyonId);
-    // The bill's lines into Satirlar; closed for no bill.
+    // The bill's lines into Satirlar; closed for no bill. The lines shown stay when those of the
+    // same bill cannot be read again.
     void LoadBillLines(int adisyonId);
     QList<TUrunGrubu> Groups();
     // The group's products shown on buttons, in their order.

@@ -155,14 +155,7 @@ void TRecordListWindow::RestoreLayout() {
 }
 
 void TRecordListWindow::Reload(const QString& sql, const db::Values& params, bool focusView) {
-    Reload(
-        [&sql, &params](db::Query& list) {
-            list.close();
-            list.setSql(sql);
-            list.setParams(params);
-            list.open();
-        },
-        focusView);
+    Reload([&sql, &params](db::Query& list) { list.open(sql, params); }, focusView);
 }
 
 void TRecordListWindow::Reload(const std::function<void(db::Query&)>& open, bool focusView) {
@@ -172,9 +165,8 @@ void TRecordListWindow::Reload(const std::function<void(db::Query&)>& open, bool
         if (focusView)
             view_->setFocus();
     });
-    view_->clearFilter();
-    query_->close();
-    open(*query_);
+    // Rows that cannot be read again leave the list as it was: its rows, current row and filter.
+    view_->reload(grid::Filter(), [this, &open] { open(*query_); });
 }
 
 void TRecordListWindow::showEvent(QShowEvent* event) {

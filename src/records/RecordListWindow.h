@@ -123,10 +123,11 @@ protected:
     virtual void PrepareShowRecord(TRecordEditWindow&) {}
     // Deletes the current row, logged; the guards, right and question have passed.
     virtual void DeleteRecord(const QString& id);
-    // Reloads the list query with another statement, the view's filter cleared; the view is
-    // attached again even when the statement fails.
+    // Reloads the list query with another statement, the view's filter cleared; when the
+    // statement fails the list keeps its rows, its current row and its filter.
     void Reload(const QString& sql, const db::Values& params, bool focusView);
-    // The same with a statement of the window's data class, which opens the list query itself.
+    // The same with a statement of the window's data class, which opens the list query itself
+    // (db::Query::open with the statement, so that a failed read keeps the rows).
     void Reload(const std::function<void(db::Query&)>& open, bool focusView);
     // nullptr unless the design previews keys.
     TKeyPreview* keys() const { return keys_; }

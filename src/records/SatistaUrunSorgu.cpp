@@ -2,37 +2,25 @@
 
 #include "platform/db/Query.h"
 
-namespace {
-
-void openList(db::Query& list, const QString& sql, const db::Values& params = {}) {
-    list.close();
-    list.setSql(sql);
-    list.setParams(params);
-    list.open();
-}
-
-} // namespace
-
 void TSatistaUrunSorgu::All(db::Query& list) {
-    openList(list, QStringLiteral("SELECT * FROM URUN ORDER BY ADI ASC, ID ASC"));
+    list.open(QStringLiteral("SELECT * FROM URUN ORDER BY ADI ASC, ID ASC"));
 }
 
 void TSatistaUrunSorgu::OnSale(db::Query& list) {
-    openList(list, QStringLiteral("SELECT * FROM URUN WHERE GOSTER = 1 ORDER BY ADI ASC, ID ASC"));
+    list.open(QStringLiteral("SELECT * FROM URUN WHERE GOSTER = 1 ORDER BY ADI ASC, ID ASC"));
 }
 
 void TSatistaUrunSorgu::NotOnSale(db::Query& list) {
-    openList(list, QStringLiteral("SELECT * FROM URUN WHERE GOSTER = 0 ORDER BY ADI ASC, ID ASC"));
+    list.open(QStringLiteral("SELECT * FROM URUN WHERE GOSTER = 0 ORDER BY ADI ASC, ID ASC"));
 }
 
 bool TSatistaUrunSorgu::ByName(db::Query& list, const QString& typed) {
     if (typed.trimmed().size() < 2)
         return false;
     // Both sides folded alike; the index on search_fold(ADI) serves the pattern.
-    openList(list,
-             QStringLiteral("SELECT * FROM URUN WHERE search_fold(ADI) LIKE search_fold(:ADI) ESCAPE '' "
-                            "ORDER BY ADI ASC, ID ASC"),
-             {u'%' + typed + u'%'});
+    list.open(QStringLiteral("SELECT * FROM URUN WHERE search_fold(ADI) LIKE search_fold(:ADI) ESCAPE '' "
+                             "ORDER BY ADI ASC, ID ASC"),
+              {u'%' + typed + u'%'});
     return true;
 }
 
@@ -40,8 +28,7 @@ bool TSatistaUrunSorgu::ByBarcode(db::Query& list, const QString& typed) {
     const QString barkod = typed.trimmed();
     if (barkod.isEmpty())
         return false;
-    openList(list,
-             QStringLiteral("SELECT * FROM URUN WHERE btrim(BARKOD) = :BARKOD ORDER BY BARKOD ASC, ID ASC"),
-             {barkod});
+    list.open(QStringLiteral("SELECT * FROM URUN WHERE btrim(BARKOD) = :BARKOD ORDER BY BARKOD ASC, ID ASC"),
+              {barkod});
     return true;
 }

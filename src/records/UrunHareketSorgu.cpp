@@ -25,10 +25,7 @@ void openList(db::Query& list, const QStringList& conditions, const QString& ord
     const QString where = conditions.isEmpty()
                               ? QString()
                               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    list.close();
-    list.setSql(Head + where + orderBy(orderColumn));
-    list.setParams(params);
-    list.open();
+    list.open(Head + where + orderBy(orderColumn), params);
 }
 
 } // namespace

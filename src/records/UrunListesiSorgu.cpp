@@ -18,13 +18,6 @@ QString orderBy(const QString& column) {
     return QStringLiteral(" ORDER BY %1 ASC, ID ASC").arg(column);
 }
 
-void openList(db::Query& list, const QString& sql, const db::Values& params = {}) {
-    list.close();
-    list.setSql(sql);
-    list.setParams(params);
-    list.open();
-}
-
 } // namespace
 
 const QStringList& TUrunListesiSorgu::SortColumns() {
@@ -34,13 +27,12 @@ const QStringList& TUrunListesiSorgu::SortColumns() {
 }
 
 void TUrunListesiSorgu::ByGroup(db::Query& list) {
-    openList(list,
-             QStringLiteral("SELECT U.*, G.ADI AS GRUPADI FROM URUN U LEFT JOIN UGRUP G ON U.GRUP = G.KODU "
-                            "ORDER BY U.GRUP, U.KODU ASC, U.ID ASC"));
+    list.open(QStringLiteral("SELECT U.*, G.ADI AS GRUPADI FROM URUN U LEFT JOIN UGRUP G ON U.GRUP = G.KODU "
+                             "ORDER BY U.GRUP, U.KODU ASC, U.ID ASC"));
 }
 
 void TUrunListesiSorgu::All(db::Query& list, const QString& sortColumn) {
-    openList(list, Products + orderBy(sortColumn));
+    list.open(Products + orderBy(sortColumn));
 }
 
 void TUrunListesiSorgu::Search(db::Query& list, const QString& kodu, const QString& adi,
@@ -55,7 +47,7 @@ void TUrunListesiSorgu::Search(db::Query& list, const QString& kodu, const QStri
         where += QStringLiteral(" AND (KODU ILIKE :KODU ESCAPE '')");
         params.append(u'%' + kodu + u'%');
     }
-    openList(list, Products + where + orderBy(sortColumn), params);
+    list.open(Products + where + orderBy(sortColumn), params);
 }
 
 const QList<TUsageGuard>& TUrunListesiSorgu::UsageGuards() {

@@ -214,7 +214,6 @@ void TfFisIsl::ModeChanged() {
 }
 
 void TfFisIsl::RecordLoaded() {
-    QAdsFisDetay.close();
     QAdsFisDetay.setParams({records::keyOf(TXTID->text()).value_or(0)});
     QAdsFisDetay.open();
 }

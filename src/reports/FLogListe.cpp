@@ -150,8 +150,7 @@ void TFLogListe::BtnGosterClick() {
         QGuiApplication::restoreOverrideCursor();
         GRID->setFocus();
     });
-    GRID->clearFilter();
-    Sorgu.AllRows();
+    GRID->reload(grid::Filter(), [this] { Sorgu.AllRows(); });
 }
 
 void TFLogListe::BtnTarihClick() {
@@ -163,9 +162,8 @@ void TFLogListe::BtnTarihClick() {
     grid::Filter range;
     range.add({DateField, grid::Condition::Op::GreaterOrEqual, start});
     range.add({DateField, grid::Condition::Op::LessOrEqual, end});
-    GRID->setFilter(range);
     GRID->setFilterActive(true);
-    Sorgu.DateRange(start, end);
+    GRID->reload(range, [this, start, end] { Sorgu.DateRange(start, end); });
 }
 
 void TFLogListe::Search() {

@@ -7,13 +7,14 @@ TLogListeSorgu::TLogListeSorgu(db::Connection& conn)
 }
 
 void TLogListeSorgu::AllRows() {
-    load(QStringLiteral("SELECT * FROM LOG ORDER BY TARIH DESC, LOGID DESC"), {});
+    QLOGLISTE.open(QStringLiteral("SELECT * FROM LOG ORDER BY TARIH DESC, LOGID DESC"));
 }
 
 void TLogListeSorgu::DateRange(const QDate& start, const QDate& end) {
-    load(QStringLiteral(
-             "SELECT * FROM LOG WHERE TARIH >= :BAS AND TARIH < :SON ORDER BY TARIH ASC, LOGID ASC"),
-         {start, end.addDays(1)});
+    QLOGLISTE.open(
+        QStringLiteral(
+            "SELECT * FROM LOG WHERE TARIH >= :BAS AND TARIH < :SON ORDER BY TARIH ASC, LOGID ASC"),
+        {start, end.addDays(1)});
 }
 
 void TLogListeSorgu::Search(const TLogArama& arama) {
@@ -31,12 +32,6 @@ void TLogListeSorgu::Search(const TLogArama& arama) {
         // No escape character: a backslash is plain text, % and _ stay wildcards.
         where += QStringLiteral(" AND %1 ILIKE :P%2 ESCAPE ''").arg(QLatin1String(column)).arg(params.size());
     }
-    load(QStringLiteral("SELECT * FROM LOG WHERE %1 ORDER BY LOGID, TARIH DESC").arg(where), params);
-}
-
-void TLogListeSorgu::load(const QString& sql, const db::Values& params) {
-    QLOGLISTE.close();
-    QLOGLISTE.setSql(sql);
-    QLOGLISTE.setParams(params);
-    QLOGLISTE.open();
+    QLOGLISTE.open(QStringLiteral("SELECT * FROM LOG WHERE %1 ORDER BY LOGID, TARIH DESC").arg(where),
+                   params);
 }

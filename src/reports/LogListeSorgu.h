@@ -28,7 +28,4 @@ public:
     // The rows whose columns contain the typed texts (LIKE wildcards keep their meaning, case is
     // ignored), in LOGID order; with no text, every row.
     void Search(const TLogArama& arama);
-
-private:
-    void load(const QString& sql, const db::Values& params);
 };

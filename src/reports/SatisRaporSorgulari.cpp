@@ -3,7 +3,6 @@
 namespace {
 
 void reopen(db::Query& query, const db::Values& params) {
-    query.close();
     query.setParams(params);
     query.open();
 }

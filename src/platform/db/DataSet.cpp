@@ -50,6 +50,7 @@ void DataSet::load(QList<Column> columns, const QList<Row>& rows) {
 }
 
 void DataSet::beginLoad(QList<Column> columns, RowStore firstRows) {
+    replaced_ = Replaced{state_, std::move(columns_), std::move(rows_), std::move(visible_), cursor_};
     columns_ = std::move(columns);
     rows_ = std::move(firstRows);
     state_ = State::Browse;
@@ -59,10 +60,23 @@ void DataSet::beginLoad(QList<Column> columns, RowStore firstRows) {
 }
 
 void DataSet::endLoad() {
+    replaced_.reset();
     fetching_ = false;
     applyFilter();
     emit reset();
     setCursor(0);
+}
+
+void DataSet::cancelLoad() {
+    Replaced previous = std::move(*replaced_);
+    replaced_.reset();
+    state_ = previous.state;
+    fetching_ = false;
+    columns_ = std::move(previous.columns);
+    rows_ = std::move(previous.rows);
+    visible_ = std::move(previous.visible);
+    cursor_ = previous.cursor;
+    emit reset();
 }
 
 void DataSet::load(QList<Column> columns, RowStore rows) {

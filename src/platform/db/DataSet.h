@@ -35,6 +35,7 @@ public:
     bool isOpen() const { return state_ != State::Inactive; }
     virtual void close();
     // Fetches the rows again; a pending edit is posted first; the cursor goes to the first row.
+    // A fetch that fails leaves the set as it was: the same rows, the same current row.
     virtual void requery();
 
     // Columns and rows of the whole result, filter or not.
@@ -105,13 +106,24 @@ protected:
     void load(QList<Column> columns, const QList<Row>& rows);
     void load(QList<Column> columns, RowStore rows);
     // Reading in parts: the first part is shown (reset) with the cursor not yet placed, the next
-    // parts are appended to the rows held, and the end shows every row from the first.
+    // parts are appended to the rows held, and the end shows every row from the first. Until the
+    // end the rows the read replaces are kept: a read that fails on the way gives them back.
     void beginLoad(QList<Column> columns, RowStore firstRows);
     RowStore& loadingRows() { return rows_; }
     void endLoad();
+    void cancelLoad();
     virtual void fetch() = 0;
 
 private:
+    // What a read in parts replaces, until its last part has arrived.
+    struct Replaced {
+        State state;
+        QList<Column> columns;
+        RowStore rows;
+        QList<int> visible;
+        int cursor;
+    };
+
     void applyFilter();
     int requireField(const QString& field) const;
     void requireKey() const;
@@ -129,6 +141,7 @@ private:
     QString keyField_;
     Row editBuffer_;
     QList<bool> changed_;
+    std::optional<Replaced> replaced_;
 };
 
 } // namespace db

@@ -52,6 +52,10 @@ Query::Query(Connection& conn, const QString& sql, QObject* parent)
 
 void Query::setSql(const QString& sql) {
     close();
+    parse(sql);
+}
+
+void Query::parse(const QString& sql) {
     sql_ = sql;
     names_.clear();
     serverSql_.clear();
@@ -127,7 +131,12 @@ void Query::setParams(const Values& values) {
 }
 
 void Query::open() {
-    close();
+    fetch();
+}
+
+void Query::open(const QString& sql, const Values& params) {
+    parse(sql);
+    setParams(params);
     fetch();
 }
 
@@ -169,8 +178,9 @@ void Query::fetchInParts() {
         conn.exec(QStringLiteral("CLOSE %1").arg(cursor));
         unit.commit();
     } catch (...) {
-        // A list that did not arrive whole is not shown as if it had.
-        close();
+        // A list that did not arrive whole is not shown as if it had: the rows it was to replace
+        // come back.
+        cancelLoad();
         throw;
     }
     endLoad();

@@ -31,7 +31,12 @@ public:
     void setFetchRows(int rows) { fetchRows_ = std::max(0, rows); }
     int fetchRows() const { return fetchRows_; }
 
+    // Reads the statement's rows in place of those held, which stay until the new rows have
+    // arrived: a read that fails leaves the set as it was, with the same rows and current row.
     void open();
+    // The same with another statement and its values (bound in parameter order): a list that
+    // cannot be read again keeps showing what it last read.
+    void open(const QString& sql, const Values& params = {});
     // Runs the statement without a result set; returns the rows it changed.
     int execute();
 
@@ -42,6 +47,8 @@ protected:
     void fetch() override;
 
 private:
+    // Takes the text and its placeholders; the bound values are cleared.
+    void parse(const QString& sql);
     void fetchInParts();
 
     QString sql_;

@@ -50,6 +50,19 @@ bool DataView::setCurrentKey(const db::Value& key) {
     return false;
 }
 
+void DataView::reload(const Filter& filter, const std::function<void()>& read) {
+    const Filter shown = this->filter();
+    if (filter != shown)
+        setFilter(filter);
+    try {
+        read();
+    } catch (...) {
+        if (filter != shown)
+            setFilter(shown);
+        throw;
+    }
+}
+
 void DataView::setFilterBoxVisible(bool visible) {
     filterBox_->setEnabledForView(visible);
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractItemView;
 class QVBoxLayout;
@@ -44,6 +45,9 @@ public:
     const Filter& filter() const { return controller_.filter(); }
     void setFilter(const Filter& filter) { controller_.setFilter(filter); }
     void clearFilter() { controller_.setFilter(Filter()); }
+    // Reads the dataset's rows again through read, to be shown with the filter given. When read
+    // fails, the dataset having kept its rows, the view keeps the filter it had.
+    void reload(const Filter& filter, const std::function<void()>& read);
     void setFilterActive(bool active) { controller_.setFilterActive(active); }
     bool isFilterActive() const { return controller_.isFilterActive(); }
     // The filter in force as text, for a report's row selection; empty when there is none.

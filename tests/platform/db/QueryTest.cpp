@@ -2,10 +2,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "support/ServerOutOfReach.h"
 #include "support/TestDatabase.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace db;
 
@@ -266,6 +269,63 @@ TEST_F(QueryDb, AListReadInPartsShowsItsFirstPartThenEveryRow) {
     EXPECT_FALSE(failing.isOpen());
     EXPECT_FALSE(conn.inTransaction());
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
+}
+
+// A list read again keeps the rows it holds until the new ones have arrived: a read that fails,
+// the link lost or a part refused, leaves the same rows, the same current row, the set still open.
+TEST_F(QueryDb, AReadThatFailsKeepsTheRowsAndTheCurrentRow) {
+    const QString numbers =
+        QStringLiteral("SELECT n AS ID, 'satır ' || n AS ADI FROM generate_series(1, :SON) n ORDER BY n");
+    const auto names = [](const Query& q) {
+        QStringList texts;
+        for (int row = 0; row < q.rawRowCount(); ++row)
+            texts << q.rawValue(row, 1).toString();
+        return texts;
+    };
+    QStringList twenty;
+    for (int n = 1; n <= 20; ++n)
+        twenty << QStringLiteral("satır %1").arg(n);
+    const QString refusedAtRow900 = QStringLiteral(
+        "SELECT n AS ID, (1 / (900 - n))::text AS ADI FROM generate_series(1, 1000) n ORDER BY n");
+    const struct Case {
+        const char* name;
+        int fetchRows;
+        bool linkDown;
+        std::function<void(Query&)> read;
+    } cases[] = {
+        {"open, link down", 0, true, [](Query& q) { q.open(); }},
+        {"requery, link down", 0, true, [](Query& q) { q.requery(); }},
+        {"another statement, link down", 0, true,
+         [](Query& q) { q.open(QStringLiteral("SELECT 1 AS ID"), {}); }},
+        {"in parts, link down", 300, true, [](Query& q) { q.open(); }},
+        {"in parts, a part after the first refused", 300, false,
+         [&](Query& q) { q.open(refusedAtRow900, {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q(conn, numbers);
+        q.setFetchRows(c.fetchRows);
+        q.setParams({20});
+        q.open();
+        q.setRecNo(7);
+        std::optional<ServerOutOfReach> down;
+        if (c.linkDown)
+            down.emplace(conn);
+        // Twice while down: on the ended session, then on a connect the server refuses.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THROW(c.read(q), DbError);
+            EXPECT_TRUE(q.isOpen());
+            EXPECT_FALSE(q.isFetching());
+            EXPECT_EQ(q.columns().size(), 2);
+            EXPECT_EQ(names(q), twenty);
+            EXPECT_EQ(q.recNo(), 7);
+            EXPECT_EQ(q.currentRow(), 7);
+        }
+        down.reset();
+        EXPECT_FALSE(conn.inTransaction());
+        q.open(numbers, {3});
+        EXPECT_EQ(q.recordCount(), 3) << "the list reads again once the server is back";
+    }
 }
 
 TEST_F(QueryDb, FailedStatementInUnitOfWorkRollsBackAndLeavesConnectionUsable) {
