@@ -22,7 +22,8 @@ export PGHOST=127.0.0.1 PGPORT=$TEZGO_PGPORT PGUSER=$TEZGO_ROLE
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
     libqt6opengl6-dev libgl-dev libxlsxwriter-dev libzint-dev libpq-dev postgresql-15
-    postgresql-contrib libgtest-dev libgmock-dev unzip poppler-utils fonts-dejavu-core xvfb)
+    postgresql-contrib libgtest-dev libgmock-dev unzip poppler-utils fonts-dejavu-core xvfb
+    iptables)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

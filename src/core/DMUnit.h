@@ -36,7 +36,6 @@ public:
     db::Query TAyar{Conn};
     db::Query TYazici{Conn};
     db::Query QCIKTI{Conn};
-    db::Query QBaglantiTest{Conn, QStringLiteral("SELECT 1")};
     db::Query QKAYITGOSTER{Conn};
     db::Query QKAYITEKLE{Conn};
     db::Query QYetki{Conn};

@@ -354,12 +354,14 @@ TEST_F(MainWindow, KeepAliveReconnectsWithDayFirstDates) {
     const int before = backend();
     EXPECT_FALSE(dm.HasRight(QStringLiteral("Rapor"), QStringLiteral("RAPOR")));
     ASSERT_TRUE(dm.QYetki.isOpen());
-    form.TBaglantiTest.Tick();
-    EXPECT_FALSE(form.TBaglantiTest.attemptRunning()) << "a live link needs nothing";
-
-    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {before});
     QSignalSpy reconnected(&form.TBaglantiTest, &TKeepAlive::reconnected);
     form.TBaglantiTest.Tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TBaglantiTest.checkRunning(); }, 5000));
+    EXPECT_EQ(reconnected.count(), 0) << "a live link needs nothing";
+    EXPECT_EQ(backend(), before);
+
+    // The ticks go on: the next one after the server ended the session finds it.
+    admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {before});
     ASSERT_TRUE(reconnected.wait(5000));
     EXPECT_TRUE(dm.Conn.isConnected());
     EXPECT_FALSE(dm.QYetki.isOpen()) << "rights are read again after a reconnect";
@@ -391,14 +393,15 @@ TEST_F(MainWindow, KeepAliveStaysResponsiveWhileTheServerDoesNotAnswer) {
     clock.start();
     form.TBaglantiTest.Tick();
     EXPECT_LT(clock.elapsed(), 1000) << "the tick does not wait for the server";
-    ASSERT_TRUE(form.TBaglantiTest.attemptRunning());
+    ASSERT_TRUE(form.TBaglantiTest.checkRunning());
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(200);
         form.TBaglantiTest.Tick();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TBaglantiTest.attemptRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.TBaglantiTest.checkRunning(); }, 10000));
     EXPECT_EQ(attempts, 1) << "one attempt at a time";
     EXPECT_FALSE(dm.Conn.isConnected());
+    EXPECT_TRUE(dm.Conn.serverUnreachable());
 
     dm.ConnStr = good;
     QSignalSpy reconnected(&form.TBaglantiTest, &TKeepAlive::reconnected);

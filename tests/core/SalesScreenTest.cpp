@@ -885,9 +885,7 @@ TEST_F(SalesScreen, WhileTheLinkIsDownTheBillStaysShownAndAfterTheReconnectItWor
     const auto reopen = qScopeGuard([&] { allowConnections(true); });
     admin.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
                {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
-    form->TBaglantiTest.Tick();
-    ASSERT_FALSE(dm.Conn.isConnected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TBaglantiTest.attemptRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dm.Conn.isConnected(); }, 5000));
 
     const QString unreachable = QStringLiteral(
         "Veritabanı bağlantısı kurulamadı ya da koptu. Ağ bağlantısını ve sunucuyu kontrol edip işlemi "

@@ -279,7 +279,7 @@ TEST_F(SharedBill, AfterAReconnectThePaymentWindowKeepsItsLine) {
     other.exec(QStringLiteral("SELECT pg_terminate_backend($1)"),
                {dm.ScalarInt(QStringLiteral("SELECT pg_backend_pid()"))});
     QSignalSpy reconnected(&keepAlive, &TKeepAlive::reconnected);
-    keepAlive.Tick();
+    keepAlive.start();
     ASSERT_TRUE(reconnected.wait(5000));
     // The window reloads once the command that connected has finished.
     QCoreApplication::processEvents();

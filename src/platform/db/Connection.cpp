@@ -4,9 +4,12 @@
 #include "DataSet.h"
 #include "DbError.h"
 
+#include <QDeadlineTimer>
+#include <cerrno>
 #include <charconv>
 #include <libpq-fe.h>
 #include <optional>
+#include <poll.h>
 #include <utility>
 
 namespace db {
@@ -188,6 +191,16 @@ QString connectFailureState(const PGconn* conn, const QString& message) {
     return passwordRefused ? QStringLiteral("28P01") : QStringLiteral("08001");
 }
 
+// The events of the socket that come within milliseconds: 0 when none came or the wait was
+// interrupted, -1 when the socket cannot be watched. A failed or hung-up socket counts as ready.
+int socketEvents(int socket, short events, int milliseconds) {
+    pollfd poller{socket, events, 0};
+    const int ready = ::poll(&poller, 1, milliseconds);
+    if (ready < 0)
+        return errno == EINTR ? 0 : -1;
+    return ready ? poller.revents : 0;
+}
+
 } // namespace
 
 Value::Kind kindOfType(unsigned type) {
@@ -291,6 +304,11 @@ Connection::~Connection() {
 void Connection::connect() {
     if (gate_ && !gate_())
         throw DbError(DbError::ConnectCancelled, QStringLiteral("Bağlantı kurulması iptal edildi."));
+    // Told as a connect that the client library gave up on.
+    if (serverUnreachable_)
+        throw DbError::fromServer(
+            QStringLiteral("08001"),
+            QStringLiteral("Sunucu yanıt vermiyor; yeniden yanıt verene dek bağlanılmıyor."));
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -325,6 +343,8 @@ void Connection::disconnect() {
 
 void Connection::closeLink() {
     if (conn_) {
+        // The goodbye to the server goes only as far as the socket takes it at once.
+        PQsetnonblocking(conn_, 1);
         PQfinish(conn_);
         conn_ = nullptr;
         emit connectedChanged(false);
@@ -333,6 +353,19 @@ void Connection::closeLink() {
 
 bool Connection::isConnected() const {
     return conn_ && PQstatus(conn_) == CONNECTION_OK;
+}
+
+bool Connection::pollLink() {
+    if (!isConnected())
+        return false;
+    // An idle link gets only what the server sends of its own accord: when it ends the session,
+    // its last message and then the end of the stream, which two reads find.
+    for (int read = 0; read < 2 && isConnected() && socketEvents(PQsocket(conn_), POLLIN, 0) > 0; ++read)
+        PQconsumeInput(conn_);
+    if (isConnected())
+        return true;
+    emit connectedChanged(false);
+    return false;
 }
 
 bool Connection::inTransaction() const {
@@ -406,8 +439,10 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
     }
     // Parameter types are left to the server, as for literals in the text: a text bound
     // against an integer column is read as an integer, a Null takes the column's type.
-    pg_result* res = PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(),
-                                  lengths.data(), formats.data(), 0);
+    pg_result* res = replyTimeoutMs_ > 0 ? runWithin(text, int(params.size()), pointers.data(),
+                                                     lengths.data(), formats.data())
+                                         : PQexecParams(conn_, text.constData(), int(params.size()), nullptr,
+                                                        pointers.data(), lengths.data(), formats.data(), 0);
     const auto status = PQresultStatus(res);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return std::make_unique<Result>(res);
@@ -421,6 +456,48 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
     if (PQstatus(conn_) != CONNECTION_OK)
         emit connectedChanged(false);
     throw DbError::fromServer(state, message);
+}
+
+pg_result* Connection::runWithin(const QByteArray& text, int count, const char* const* values,
+                                 const int* lengths, const int* formats) {
+    const QDeadlineTimer deadline(replyTimeoutMs_);
+    // Sending waits on nothing either: the time-out alone says how long the statement may take.
+    PQsetnonblocking(conn_, 1);
+    if (!PQsendQueryParams(conn_, text.constData(), count, nullptr, values, lengths, formats, 0))
+        return nullptr;
+    // The last result counts, as with PQexecParams.
+    pg_result* last = nullptr;
+    while (awaitReply(deadline)) {
+        pg_result* res = PQgetResult(conn_);
+        if (!res)
+            return last;
+        PQclear(last);
+        last = res;
+    }
+    PQclear(last);
+    closeLink();
+    // Told as a link the client library lost.
+    throw DbError::fromServer(
+        QStringLiteral("08006"),
+        QStringLiteral("Sunucu %1 ms içinde yanıt vermedi; bağlantı kapatıldı.").arg(replyTimeoutMs_));
+}
+
+bool Connection::awaitReply(const QDeadlineTimer& deadline) {
+    for (;;) {
+        const int unsent = PQflush(conn_);
+        // A failed link is reported by the next result, which then comes at once.
+        if (unsent < 0 || (unsent == 0 && !PQisBusy(conn_)))
+            return true;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return false;
+        const int events = socketEvents(PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), int(left));
+        // A socket that cannot be watched counts as no reply.
+        if (events < 0)
+            return false;
+        if (events > 0 && !PQconsumeInput(conn_))
+            return true;
+    }
 }
 
 Transaction::Transaction(Connection& conn)

@@ -4,6 +4,7 @@
 #include "RowStore.h"
 #include "Value.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -55,6 +56,14 @@ public:
     const QString& connInfo() const { return conninfo_; }
     // Seconds a connect may take; 0 waits as long as the client library does.
     void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    // Milliseconds a statement's reply may take; when it takes longer the link counts as lost and
+    // is closed. 0 waits as long as the link lives. So a server that takes the packets but never
+    // answers is found out too.
+    void setReplyTimeout(int milliseconds) { replyTimeoutMs_ = milliseconds; }
+    // While the server is known not to answer, connect() fails at once, as a connect that timed
+    // out would, instead of holding its caller for the connect time-out.
+    void setServerUnreachable(bool unreachable) { serverUnreachable_ = unreachable; }
+    bool serverUnreachable() const { return serverUnreachable_; }
 
     // Called before every connect; returning false refuses it with DbError::ConnectCancelled.
     void setConnectGate(std::function<bool()> gate) { gate_ = std::move(gate); }
@@ -62,10 +71,14 @@ public:
     void connect();
     // Closes every attached dataset, in the order they were attached, then the link.
     void disconnect();
-    // Closes the link alone: the attached datasets keep the rows they hold.
+    // Closes the link alone: the attached datasets keep the rows they hold. Never waits on the
+    // socket, even when its packets no longer arrive.
     void closeLink();
     // True when a link is up as far as the client library knows.
     bool isConnected() const;
+    // Reads what has come in on an idle link, without waiting: a link that the server ended, or
+    // whose socket failed, is then known to be down. True while the link is up.
+    bool pollLink();
 
     // A unit of work begun here ends with commit() or rollback(); when the link is lost inside it,
     // every statement up to its end fails with UnitLostMessage instead of reconnecting.
@@ -94,9 +107,17 @@ private:
     void attach(DataSet* ds) { dataSets_.append(ds); }
     void detach(DataSet* ds) { dataSets_.removeOne(ds); }
     std::unique_ptr<Result> run(const QString& sql, const Values& params);
+    // The statement's result within the reply time-out; closes the link and throws when it does
+    // not come.
+    pg_result* runWithin(const QByteArray& text, int count, const char* const* values, const int* lengths,
+                         const int* formats);
+    // Waits until a result can be read without blocking; false when the reply time-out passed.
+    bool awaitReply(const QDeadlineTimer& deadline);
 
     QString conninfo_;
     int connectTimeout_ = 0;
+    int replyTimeoutMs_ = 0;
+    bool serverUnreachable_ = false;
     std::function<bool()> gate_;
     pg_conn* conn_ = nullptr;
     bool unitOpen_ = false;

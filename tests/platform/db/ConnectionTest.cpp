@@ -2,9 +2,15 @@
 
 #include "platform/db/ConnParams.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ErrorText.h"
 #include "platform/db/Query.h"
+#include "support/DroppedPackets.h"
+#include "support/TcpForwarder.h"
 #include "support/TestDatabase.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -50,6 +56,81 @@ TEST(Connection, ServerEndingTheLinkIsReportedThenReconnected) {
     EXPECT_THROW(conn.exec(QStringLiteral("SELECT 1")), DbError);
     EXPECT_FALSE(conn.isConnected());
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
+}
+
+TEST(Connection, PollingAnIdleLinkFindsThatTheServerEndedIt) {
+    Connection conn;
+    conn.setConnInfo(TestDatabase::conninfo());
+    const int pid = conn.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toInt();
+    EXPECT_TRUE(conn.pollLink());
+    Connection killer;
+    killer.setConnInfo(TestDatabase::conninfo());
+    killer.exec(QStringLiteral("SELECT pg_terminate_backend($1)"), {pid});
+    const QDeadlineTimer deadline(5000);
+    while (conn.pollLink() && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(conn.isConnected());
+}
+
+// A server that takes the packets but never answers: a link with a reply time-out gives up on it
+// after that time and is closed; an idle link shows nothing.
+TEST(Connection, ALinkWithAReplyTimeOutGivesUpOnASilentServer) {
+    TcpForwarder forwarder(TestDatabase::conninfo());
+    Connection conn;
+    conn.setConnInfo(forwarder.conninfo());
+    conn.setReplyTimeout(500);
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT $1::int + 1"), {1})->value(0, 0).toInt(), 2);
+    forwarder.setSilent(true);
+    EXPECT_TRUE(conn.pollLink());
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        conn.exec(QStringLiteral("SELECT 1"));
+        FAIL() << "a silent server answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
+    }
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(conn.isConnected());
+}
+
+// Every packet dropped while a statement is larger than the socket takes: neither sending it nor
+// closing the link waits beyond the reply time-out.
+TEST(Connection, ALinkWithAReplyTimeOutNeverWaitsOnDroppedPackets) {
+    if (!DroppedPackets::possible())
+        GTEST_SKIP() << "dropping packets needs root";
+    TcpForwarder forwarder(TestDatabase::conninfo());
+    Connection conn;
+    conn.setConnInfo(forwarder.conninfo());
+    conn.setReplyTimeout(500);
+    conn.exec(QStringLiteral("SELECT 1"));
+    DroppedPackets cable(forwarder.port());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(conn.exec(QStringLiteral("SELECT length($1)"), {QString(8 << 20, u'x')}), DbError);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(conn.isConnected());
+}
+
+TEST(Connection, WhileTheServerCountsAsUnreachableAConnectFailsAtOnce) {
+    TcpForwarder forwarder(TestDatabase::conninfo());
+    Connection conn;
+    conn.setConnInfo(forwarder.conninfo());
+    conn.setServerUnreachable(true);
+    try {
+        conn.exec(QStringLiteral("SELECT 1"));
+        FAIL() << "connected to a server known unreachable";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08001"));
+        EXPECT_EQ(userMessage(e),
+                  QStringLiteral("Veritabanı bağlantısı kurulamadı ya da koptu. Ağ bağlantısını ve sunucuyu "
+                                 "kontrol edip işlemi yeniden deneyin."));
+    }
+    EXPECT_EQ(forwarder.connections(), 0) << "no connect was tried";
+    conn.setServerUnreachable(false);
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
+    EXPECT_EQ(forwarder.connections(), 1);
 }
 
 TEST(Connection, AUnitLosingItsLinkFailsToItsEndAndLeavesNothing) {
