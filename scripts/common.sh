@@ -176,7 +176,9 @@ grant_report_role() {
 }
 
 # Creates the working database, owned by the terminal's login, with the Turkish collation and
-# applies the given files once, as the owner; the read-only login's rights every time.
+# applies the given files, as the owner. On an existing database it applies the server routines
+# again (db/functions.sql replaces them and drops those a later version no longer has), so that
+# the program never calls one that is missing. The read-only login's rights every time.
 create_database() {
     local db=$1
     shift
@@ -187,6 +189,10 @@ create_database() {
         for f in "$@"; do
             psql_db "$db" -1 -f "$TEZGO_ROOT/db/$f"
         done
+    elif ! psql_db "$db" -1 -f "$TEZGO_ROOT/db/functions.sql"; then
+        echo "HATA: \"$db\" veritabanının sunucu işlevleri güncellenemedi (db/functions.sql); terminal" \
+            "başlatılmadı. Sunucunun iletisi yukarıda." >&2
+        return 1
     fi
     grant_report_role "$db"
 }

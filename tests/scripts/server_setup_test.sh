@@ -9,6 +9,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 TMP=$(mktemp -d)
 chmod 755 "$TMP"
 REAL_PGBIN=/usr/lib/postgresql/15/bin
+# The server routines as the last version with the three-argument bill_set_line_price left them.
+EARLIER_FUNCTIONS=ede080d256b7d414a2842e28f3ca9823b5a3f0e3
 
 # On a failure the servers' logs and what the set-up printed are shown before the folder goes.
 cleanup() {
@@ -156,12 +158,17 @@ earlier_template() {
     psql_db postgres -c "CREATE DATABASE \"$TEZGO_DB\" TEMPLATE template0 ENCODING 'UTF8'
         LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
     local f
-    for f in schema.sql functions.sql demo.sql; do
-        psql_db "$TEZGO_DB" -1 -f "$ROOT/db/$f" >/dev/null 2>&1
+    for f in "$ROOT/db/schema.sql" "$TMP/functions.sql" "$ROOT/db/demo.sql"; do
+        psql_db "$TEZGO_DB" -1 -f "$f" >/dev/null 2>&1
     done
     psql_db "$TEZGO_DB" -c "INSERT INTO A_Adisyon (MASANO, TOPLAM) SELECT 'HIZLI', n FROM generate_series(1, 40) n"
     psql_db postgres -c "CREATE DATABASE ikinci"
     psql_db ikinci -c "CREATE TABLE notlar AS SELECT n, 'not ' || n AS metin FROM generate_series(1, 25) n"
+    if ! cmp -s "$TMP/functions.sql" "$ROOT/db/functions.sql"; then
+        [ "$(psql_db "$TEZGO_DB" -tAc "SELECT to_regprocedure('bill_set_line_price(integer, numeric, text)')
+            IS NOT NULL AND to_regprocedure('bill_mark_lines_sent(integer)') IS NULL")" = t ] ||
+            fail "the earlier server routines are not the earlier ones"
+    fi
     row_counts "$TEZGO_DB" > "$TMP/rows.main"
     row_counts ikinci > "$TMP/rows.second"
     grep -q '^public.a_adisyon 4[0-9]$' "$TMP/rows.main" || fail "no bills before: $(cat "$TMP/rows.main")"
@@ -242,6 +249,8 @@ migration() {
     # A second start finds nothing more to move.
     start_server
     [ "$(ls -d "$TEZGO_PGDIR"/data.eski-* | wc -l)" = 1 ] || fail "moved twice"
+    create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
+    check_functions_current
     echo "migration: ok"
 }
 
@@ -269,6 +278,7 @@ check_old_installation() {
     create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
     psql -X -U "$TEZGO_REPORT_ROLE" -d "$TEZGO_DB" -tAc "SELECT count(*) FROM A_Adisyon" >/dev/null ||
         fail "reports cannot run on the old installation"
+    check_functions_current
 }
 
 # A restore that fails on the second database, the first one restored; the next start moves.
@@ -303,6 +313,32 @@ no_room() {
     echo "no room: ok"
 }
 
+# The working database has the server routines of db/functions.sql, whichever version made it:
+# the price change takes the bill and the line, the three-argument one is gone, the marking of a
+# bill's lines as sent exists, and the price change works on an open bill's line.
+check_functions_current() {
+    [ "$(psql_db "$TEZGO_DB" -tAc "SELECT string_agg(pg_get_function_identity_arguments(oid), ' / ')
+        FROM pg_proc WHERE proname = 'bill_set_line_price'")" = \
+        "p_fisid integer, p_satirid integer, p_birimfiyat numeric, p_kullanici text" ] ||
+        fail "bill_set_line_price is not the current one"
+    [ "$(psql_db "$TEZGO_DB" -tAc "SELECT to_regprocedure('bill_mark_lines_sent(integer)') IS NOT NULL")" = t ] ||
+        fail "bill_mark_lines_sent is missing"
+    [ "$(psql_db "$TEZGO_DB" -tA <<'SQL'
+BEGIN;
+INSERT INTO A_Adisyon (MASANO) VALUES ('HIZLI') RETURNING ID \gset bill_
+INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR) VALUES (:bill_id, '1', 2, 5, 10)
+    RETURNING ID \gset line_
+SELECT acik, satirid = :line_id FROM bill_set_line_price(:bill_id, :line_id, 7.5, 'deneme');
+SELECT TUTAR FROM A_AdsSatir WHERE ID = :line_id;
+ROLLBACK;
+SQL
+    )" = $'t|t\n15.0000' ] || fail "the price change does not work"
+}
+
+if ! git -C "$ROOT" show "$EARLIER_FUNCTIONS:db/functions.sql" > "$TMP/functions.sql" 2>/dev/null; then
+    cp "$ROOT/db/functions.sql" "$TMP/functions.sql"
+    echo "the earlier server routines: not tried (no git history); the earlier data folder gets the current ones"
+fi
 on_server fresh fresh_setup
 on_server template earlier_template
 wait_for_cases
