@@ -1,5 +1,7 @@
--- Tezgo server routines and views, applied after schema.sql. Each routine is created with
--- CREATE OR REPLACE so that the file can be applied again to bring a database up to date.
+-- Tezgo server routines and views, applied after schema.sql, and again by run.sh on every
+-- start. Each routine is created with CREATE OR REPLACE, and one whose arguments or result a
+-- later version changed is first dropped with its old signature, so that applying the file brings
+-- a database up to date and leaves no old overload behind.
 -- The terminal calls them as SELECT * FROM name(...), every value bound as a parameter.
 
 SET client_encoding = 'UTF8';

@@ -105,7 +105,7 @@ start_cluster() {
     [ $# = 1 ] || listen= socket=$2
     if ! as_pg_owner "$PGBIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
         as_pg_owner "$PGBIN/pg_ctl" -D "$data" -l "$data/server.log" -w \
-            -o "-p $TEZGO_PGPORT -c listen_addresses='$listen' -k '$socket'" start >/dev/null
+            -o "-p $TEZGO_PGPORT -c listen_addresses='$listen' -k '$socket'" start >/dev/null 9<&-
     fi
 }
 
@@ -138,21 +138,45 @@ login_is_superuser() {
         2>/dev/null || true)" = t ]
 }
 
+# One set-up at a time on a server's folder: start_server and create_database hold a lock on it
+# (descriptor 9, which the servers they start do not inherit) while they run.
+lock_server_folder() {
+    exec 9<"$TEZGO_PGDIR"
+    flock -n 9 && return
+    echo "$TEZGO_PGDIR klasöründe başka bir kurulum çalışıyor; bitmesi bekleniyor."
+    flock 9
+}
+
+unlock_server_folder() {
+    exec 9<&-
+}
+
+migrate() {
+    TEZGO_PGDIR=$TEZGO_PGDIR TEZGO_PGPORT=$TEZGO_PGPORT bash "$TEZGO_ROOT/scripts/migrate.sh" "$@"
+}
+
 start_server() {
     local data=$TEZGO_PGDIR/data
     prepare_pgdir
+    lock_server_folder
+    # A move that an interruption left is finished or undone before anything else; where that
+    # cannot be done the set-up stops, so a new cluster is made only where there was none.
+    migrate settle || return
     if [ ! -f "$data/PG_VERSION" ]; then
         init_cluster "$data"
     fi
     start_cluster "$data"
     # A data folder of the earlier set-up is moved over. When that fails the old server runs as it
     # was, and the set-up goes on with the terminal's login as the server's superuser, as on an
-    # installation made so by hand; the next start tries again.
-    if login_is_superuser &&
-        ! TEZGO_PGDIR=$TEZGO_PGDIR TEZGO_PGPORT=$TEZGO_PGPORT bash "$TEZGO_ROOT/scripts/migrate.sh"; then
-        TEZGO_SUPERUSER=$TEZGO_ROLE
+    # installation made so by hand; the next start tries again. A move killed outright is settled
+    # at once.
+    if login_is_superuser; then
+        migrate || migrate settle
+        start_cluster "$data"
+        ! login_is_superuser || TEZGO_SUPERUSER=$TEZGO_ROLE
     fi
     ensure_roles
+    unlock_server_folder
 }
 
 # The server's notices ("… does not exist, skipping") are left out; warnings and errors show.
@@ -177,10 +201,13 @@ grant_report_role() {
 }
 
 # Creates the working database, owned by the terminal's login, with the Turkish collation and
-# applies the given files once, as the owner; the read-only login's rights every time.
+# applies the given files, as the owner. On an existing database it applies the server routines
+# again (db/functions.sql replaces them and drops those a later version no longer has), so that
+# the program never calls one that is missing. The read-only login's rights every time.
 create_database() {
     local db=$1
     shift
+    lock_server_folder
     if [ "$(psql_db postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$db'")" != 1 ]; then
         psql_super -c "CREATE DATABASE \"$db\" OWNER \"$TEZGO_ROLE\" TEMPLATE template0 ENCODING 'UTF8'
             LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
@@ -188,8 +215,13 @@ create_database() {
         for f in "$@"; do
             psql_db "$db" -1 -f "$TEZGO_ROOT/db/$f"
         done
+    elif ! psql_db "$db" -1 -f "$TEZGO_ROOT/db/functions.sql"; then
+        echo "HATA: \"$db\" veritabanının sunucu işlevleri güncellenemedi (db/functions.sql); terminal" \
+            "başlatılmadı. Sunucunun iletisi yukarıda." >&2
+        return 1
     fi
     grant_report_role "$db"
+    unlock_server_folder
 }
 
 # Database.ini in the home folder, pointing at the local server as the terminal's login; the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Moves the databases of a data folder made by the earlier set-up, where the terminal's login was
 # the server's superuser (the cluster's bootstrap role, which cannot give that up), to a new
-# cluster whose superuser is TEZGO_SUPERUSER. start_server runs it with the old server running.
+# cluster whose superuser is TEZGO_SUPERUSER. start_server runs it with the old server running,
+# holding the lock on the server's folder.
 #
 # The move is exclusive: the old server is stopped, which ends every terminal's session, and both
 # clusters then run with no TCP listener and their socket in a folder only the server's owner
@@ -12,9 +13,12 @@
 # once its control data shows a clean shutdown (pg_ctl stop succeeds even when the shutdown
 # checkpoint failed); the old folder is kept beside it.
 #
-# On any failure the new folder and the dumps are removed, the old server is started as it was
-# and a "HATA" line says why; the script exits non-zero, the set-up goes on with the old
-# installation and the next start tries again.
+# Before each step the move notes it in a state file, so that it can be broken off at any instant:
+# on a failure, Ctrl-C, SIGHUP or SIGTERM it undoes what it did, starts the old server as it was,
+# says why in a "HATA" line and exits non-zero (the set-up goes on with the old installation, and
+# the next start tries again); a move killed outright is finished or undone by the next start
+# (`migrate.sh settle`, run by start_server before anything else). Once the new folder is in place
+# the move is complete.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 DATA=$TEZGO_PGDIR/data
@@ -25,11 +29,38 @@ KEPT=$DATA.eski-$(date +%Y%m%d-%H%M%S)
 WORK=$TEZGO_PGDIR/tasima
 # The only way into either cluster while the move runs.
 SOCKET=$TEZGO_PGDIR/tasima-soket
+# The step under way: "yedek" (the dumps), "yukleme" (the new cluster), "degisim <kept folder>"
+# (the two renames that put the new folder in the old one's place) or "geri <kept folder>" (the
+# same undone).
+STATE=$TEZGO_PGDIR/tasima.durum
 MOVED="NOT datistemplate AND datname <> 'postgres'"
 
 reason="beklenmeyen bir hata oluştu"
-old_private=
-swapped=
+signal=
+
+# Test hook: the move stops itself (SIGSTOP) once, at the step that TEZGO_TEST_MOVE_PAUSE names,
+# so that a test can break it off at that instant. Inert when the variable is unset.
+pause_for_test() {
+    [ "${TEZGO_TEST_MOVE_PAUSE:-}" = "$1" ] || return 0
+    TEZGO_TEST_MOVE_PAUSE=
+    kill -STOP $$
+}
+
+sync_pgdir() {
+    sync "$TEZGO_PGDIR"
+}
+
+# Notes the step the move is about to take, durably: a whole file or none, even on power loss.
+enter_step() {
+    printf '%s\n' "$*" > "$STATE.yeni"
+    sync "$STATE.yeni"
+    mv -T "$STATE.yeni" "$STATE"
+    sync_pgdir
+}
+
+rename_folder() {
+    mv -T "$1" "$2" && sync_pgdir
+}
 
 # Stops a cluster; nothing when it is not running.
 stop_if_running() {
@@ -37,32 +68,168 @@ stop_if_running() {
     stop_cluster "$1"
 }
 
-# What an attempt leaves: the new folder and its server, the dumps, the socket folder; also the
-# dump folders (tasima-<date-time>) that failed moves of earlier set-ups left.
+# A data folder's server that a move left running: its socket in the move's folder, or no TCP
+# listener (postmaster.pid's fifth and sixth lines; a server still starting has not written all
+# eight).
+left_by_move() {
+    local pidfile=$1/postmaster.pid lines=()
+    [ -f "$pidfile" ] && as_pg_owner "$PGBIN/pg_ctl" -D "$1" status >/dev/null 2>&1 || return 1
+    mapfile -t lines < "$pidfile"
+    [ "${lines[4]:-}" = "$SOCKET" ] || { [ ${#lines[@]} -ge 8 ] && [ -z "${lines[5]}" ]; }
+}
+
+# What an attempt leaves: the new folder and its server, the dumps with their password file, the
+# socket folder, a half-written state file, a new cluster's password file; also the dump folders
+# (tasima-<date-time>) that failed moves of earlier set-ups left.
 discard_attempt() {
     if [ -f "$NEW/postmaster.pid" ]; then
         as_pg_owner "$PGBIN/pg_ctl" -D "$NEW" -m immediate -w stop >/dev/null 2>&1 || true
     fi
-    rm -rf "$NEW" "$WORK" "$SOCKET" "$TEZGO_PGDIR"/tasima-* "$TEZGO_PGDIR/pwfile"
+    rm -rf "$NEW" "$WORK" "$SOCKET" "$TEZGO_PGDIR"/tasima-* "$STATE.yeni" "$TEZGO_PGDIR/pwfile"
 }
 
-# On a failed move: the old folder back in its place and its server running as it was.
-restore_old_installation() {
-    set +e
-    if [ -n "$swapped" ]; then
-        stop_if_running "$DATA"
-        [ ! -e "$DATA" ] || mv -T "$DATA" "$NEW"
-        mv -T "$KEPT" "$DATA"
+# Where the two renames stand: "old" (the old folder in place, the new one beside it), "between"
+# (the old one kept, the new one beside it), "new" (the new one in place, the old one kept), or
+# "unknown".
+swap_layout() {
+    local kept=$1
+    if [ -e "$DATA" ] && [ -e "$NEW" ] && [ ! -e "$kept" ]; then
+        echo old
+    elif [ ! -e "$DATA" ] && [ -e "$NEW" ] && [ -e "$kept" ]; then
+        echo between
+    elif [ -e "$DATA" ] && [ ! -e "$NEW" ] && [ -e "$kept" ]; then
+        echo new
+    else
+        echo unknown
     fi
+}
+
+# Takes the two renames from wherever they stand to the new folder in place (forward) or the old
+# one (back).
+swap() {
+    local direction=$1 kept=$2
+    case $direction:$(swap_layout "$kept") in
+        forward:old) rename_folder "$DATA" "$kept" && rename_folder "$NEW" "$DATA" ;;
+        forward:between) rename_folder "$NEW" "$DATA" ;;
+        back:new) stop_if_running "$DATA" && rename_folder "$DATA" "$NEW" && rename_folder "$kept" "$DATA" ;;
+        back:between) rename_folder "$kept" "$DATA" ;;
+        forward:new | back:old) ;;
+        *) return 1 ;;
+    esac
+}
+
+# Brings the server's folder back to one whole installation after the step the state file notes:
+# the old folder in place after the dumps or the new cluster's making; the renames taken to the
+# end the direction says (forward or back) when they were under way; the move's leftovers removed.
+# Keeps everything and fails when the folders are not as the step leaves them.
+settle_step() {
+    local direction=$1 step kept
+    read -r step kept < "$STATE" || return 1
+    [ -z "$kept" ] || kept=$TEZGO_PGDIR/$kept
+    if [ "$step" = degisim ] && [ "$direction" = back ]; then
+        enter_step geri "${kept##*/}" || return 1
+        step=geri
+    fi
+    case $step in
+        yedek | yukleme) ;;
+        degisim) swap forward "$kept" || return 1 ;;
+        geri) swap back "$kept" || return 1 ;;
+        *) return 1 ;;
+    esac
+    ! left_by_move "$DATA" || stop_cluster "$DATA" || return 1
+    [ -f "$DATA/PG_VERSION" ] || return 1
     discard_attempt
-    [ -z "$old_private" ] || stop_if_running "$DATA"
-    if start_cluster "$DATA"; then
-        echo "HATA: Veritabanları taşınamadı: $reason. Eski kurulum olduğu gibi çalışıyor ve terminal" \
-            "onunla açılıyor; taşıma bir sonraki başlatmada yeniden denenecek." >&2
+    rm -f "$STATE"
+    sync_pgdir
+}
+
+# The names in the server's folder that match the patterns, on one line.
+names_in_pgdir() {
+    local pattern
+    for pattern; do
+        compgen -G "$TEZGO_PGDIR/$pattern" || true
+    done | sed 's|.*/||' | paste -sd ',' - | sed 's/,/, /g'
+}
+
+cannot_settle() {
+    local also=
+    [ ! -f "$STATE" ] || also=", $STATE dosyasını silip"
+    echo "HATA: Yarıda kalmış bir taşıma düzeltilemedi; $TEZGO_PGDIR içinde: $(names_in_pgdir data "data.*" "tasima*")." \
+        "Hiçbir şey silinmedi ve yeni kurulum yapılmadı. Verileri taşıyan klasörü $DATA adıyla yerine" \
+        "koyup$also yeniden başlatın." >&2
+    exit 1
+}
+
+# Run by start_server before anything else: finishes or undoes a move that an interruption left,
+# and says what it found and what it did. Without a state file (a move of an earlier set-up noted
+# none) it stops a server left without a TCP listener and removes the dumps, the socket folder and
+# the password files, but never a data folder; with none in place it stops there.
+settle() {
+    local step kept when left folder
+    if [ -f "$STATE" ]; then
+        read -r step kept < "$STATE" || true
+        case $step in
+            yedek) when="veritabanları yedeklenirken" ;;
+            yukleme) when="yeni kurulum hazırlanırken" ;;
+            degisim) when="yeni veri klasörü eskisinin yerine konurken" ;;
+            *) when="eski kuruluma dönülürken" ;;
+        esac
+        echo "Yarıda kalmış bir taşıma bulundu: $when kesilmiş."
+        settle_step forward || cannot_settle
+        if [ "$step" = degisim ]; then
+            echo "Yeni kurulum tamamdı ve yerine kondu; eski veri klasörü saklandı: $TEZGO_PGDIR/$kept."
+        else
+            echo "Eski kurulum yerinde, olduğu gibi; taşımanın bıraktıkları silindi ve taşıma yeniden denenecek."
+        fi
+        return
+    fi
+    if [ ! -f "$DATA/PG_VERSION" ] && compgen -G "$DATA.*" >/dev/null; then
+        cannot_settle
+    fi
+    left=$(names_in_pgdir "tasima*" pwfile)
+    for folder in "$DATA" "$NEW"; do
+        if left_by_move "$folder"; then
+            stop_cluster "$folder"
+            left+="${left:+, }${folder##*/} klasörünün yalnız taşımaya açık sunucusu"
+        fi
+    done
+    [ -n "$left" ] || return 0
+    rm -rf "$TEZGO_PGDIR"/tasima* "$TEZGO_PGDIR/pwfile"
+    echo "Yarıda kalmış bir taşımanın bıraktıkları bulundu ve kaldırıldı: $left"
+}
+
+# On a failed or broken-off move: the old folder back in its place and its server running as it
+# was.
+fail_move() {
+    set +e
+    trap '' INT HUP TERM
+    local outcome="Eski kurulum olduğu gibi çalışıyor ve terminal onunla açılıyor"
+    [ -z "$signal" ] || outcome="Eski kurulum olduğu gibi çalışıyor"
+    if [ -f "$STATE" ] && ! settle_step back; then
+        echo "HATA: Veritabanları taşınamadı: $reason. Eski kurulum yerine konamadı;" \
+            "bir sonraki başlatma yeniden deneyecek." >&2
+    elif start_cluster "$DATA"; then
+        echo "HATA: Veritabanları taşınamadı: $reason. $outcome; taşıma bir sonraki başlatmada" \
+            "yeniden denenecek." >&2
     else
         echo "HATA: Veritabanları taşınamadı: $reason. Eski sunucu da başlatılamadı;" \
             "nedeni $DATA/server.log dosyasında." >&2
     fi
+    raise_caught_signal
+    exit 1
+}
+
+# Ends the script by the signal it caught, as if it had not been caught, so that the set-up that
+# runs it stops too.
+raise_caught_signal() {
+    [ -n "$signal" ] || return 0
+    trap - "$signal"
+    kill -s "$signal" $$
+}
+
+broken_off() {
+    signal=$1
+    reason="taşıma yarıda kesildi"
     exit 1
 }
 
@@ -144,42 +311,64 @@ cleanly_shut_down() {
     [[ $(LC_ALL=C "$PGBIN/pg_controldata" -D "$1") =~ $'\n'"Database cluster state: "+"shut down"$'\n' ]]
 }
 
-echo "Eski kurulum bulundu: '$TEZGO_ROLE' sunucunun süper kullanıcısı. Veritabanları yeni bir kuruluma" \
-    "taşınıyor; bu sırada hiçbir terminal sunucuya bağlanamaz."
-trap restore_old_installation EXIT
-discard_attempt
-check_room
-dbs=()
-mapfile -t dbs < <(psql_db postgres -tAc "SELECT datname FROM pg_database WHERE $MOVED ORDER BY 1")
+move() {
+    echo "Eski kurulum bulundu: '$TEZGO_ROLE' sunucunun süper kullanıcısı. Veritabanları yeni bir kuruluma" \
+        "taşınıyor; bu sırada hiçbir terminal sunucuya bağlanamaz."
+    trap fail_move EXIT
+    trap 'broken_off INT' INT
+    trap 'broken_off HUP' HUP
+    trap 'broken_off TERM' TERM
+    discard_attempt
+    check_room
+    local dbs=() db
+    mapfile -t dbs < <(psql_db postgres -tAc "SELECT datname FROM pg_database WHERE $MOVED ORDER BY 1")
 
-reason="eski sunucu yalnız taşımaya açık olarak yeniden başlatılamadı"
-stop_cluster "$DATA"
-old_private=1
-use_private_socket
-start_cluster "$DATA" "$SOCKET"
-for db in "${dbs[@]}"; do
-    dump_database "$db"
-done
-reason="eski sunucu durdurulamadı"
-stop_cluster "$DATA"
+    reason="eski sunucu yalnız taşımaya açık olarak yeniden başlatılamadı"
+    enter_step yedek
+    stop_cluster "$DATA"
+    use_private_socket
+    start_cluster "$DATA" "$SOCKET"
+    for db in "${dbs[@]}"; do
+        dump_database "$db"
+        pause_for_test yedek
+    done
+    reason="eski sunucu durdurulamadı"
+    stop_cluster "$DATA"
 
-reason="yeni kurulum hazırlanamadı"
-init_cluster "$NEW"
-start_cluster "$NEW" "$SOCKET"
-ensure_roles
-for db in "${dbs[@]}"; do
-    restore_database "$db"
-done
-reason="yeni kurulum durdurulamadı"
-stop_cluster "$NEW"
-cleanly_shut_down "$NEW"
+    reason="yeni kurulum hazırlanamadı"
+    enter_step yukleme
+    init_cluster "$NEW"
+    start_cluster "$NEW" "$SOCKET"
+    ensure_roles
+    for db in "${dbs[@]}"; do
+        restore_database "$db"
+        pause_for_test yukleme
+    done
+    reason="yeni kurulum durdurulamadı"
+    stop_cluster "$NEW"
+    cleanly_shut_down "$NEW"
 
-reason="taşınan kurulum başlatılamadı"
-mv -T "$DATA" "$KEPT"
-swapped=1
-mv -T "$NEW" "$DATA"
-start_cluster "$DATA"
-trap - EXIT
-rm -rf "$WORK" "$SOCKET"
-echo "Taşıma tamamlandı: '$TEZGO_ROLE' artık sade bir rol, sunucunun süper kullanıcısı '$TEZGO_SUPERUSER'."
-echo "Eski veri klasörü saklandı: $KEPT (yeni kurulum sorunsuz çalışıyorsa silinebilir)."
+    reason="veri klasörleri yer değiştiremedi"
+    enter_step degisim "${KEPT##*/}"
+    rename_folder "$DATA" "$KEPT"
+    pause_for_test degisim
+    rename_folder "$NEW" "$DATA"
+    # The new folder is in place: the move is complete. A signal now ends the script only once the
+    # move's leftovers are gone; start_server starts the new cluster.
+    trap - EXIT
+    trap 'signal=INT' INT
+    trap 'signal=HUP' HUP
+    trap 'signal=TERM' TERM
+    pause_for_test yerinde
+    rm -rf "$WORK" "$SOCKET"
+    rm -f "$STATE"
+    sync_pgdir
+    echo "Taşıma tamamlandı: '$TEZGO_ROLE' artık sade bir rol, sunucunun süper kullanıcısı '$TEZGO_SUPERUSER'."
+    echo "Eski veri klasörü saklandı: $KEPT (yeni kurulum sorunsuz çalışıyorsa silinebilir)."
+    raise_caught_signal
+}
+
+case ${1:-} in
+    settle) settle ;;
+    *) move ;;
+esac

@@ -3,17 +3,27 @@
 # gives the terminal a plain login, and a data folder made by the earlier set-up (the terminal's
 # login was the cluster's superuser) is moved over with every row kept while no terminal reaches
 # the server; a move that fails leaves the old installation running as it was, and the set-up
-# goes on.
+# goes on; a move broken off at any moment, in any way, is put right by the next start; two starts
+# at once wait for each other; every start brings the working database's server routines up to
+# date.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-TMP=$(mktemp -d)
+# In memory where there is such a folder: the cases make some twenty clusters, and disks make each
+# of their many syncs slow.
+TMP=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 chmod 755 "$TMP"
 REAL_PGBIN=/usr/lib/postgresql/15/bin
+# The server routines as the last version with the three-argument bill_set_line_price left them.
+EARLIER_FUNCTIONS=ede080d256b7d414a2842e28f3ca9823b5a3f0e3
 
 # On a failure the servers' logs and what the set-up printed are shown before the folder goes.
 cleanup() {
     local rc=$? pid file
     [ ! -f "$TMP/writer.pid" ] || kill "$(cat "$TMP/writer.pid")" 2>/dev/null || true
+    # Set-ups that a failed case left, maybe stopped at a step of their move.
+    for file in "$TMP"/*.setup; do
+        [ ! -f "$file" ] || kill -9 -- -"$(cat "$file")" 2>/dev/null || true
+    done
     for pid in "$TMP"/*/data*/postmaster.pid; do
         [ -f "$pid" ] || continue
         if [ "$(id -u)" = 0 ]; then
@@ -33,6 +43,7 @@ cleanup() {
     rm -rf "$TMP"
 }
 trap cleanup EXIT
+trap 'exit 1' INT HUP TERM
 
 fail() {
     echo "FAIL: $*" >&2
@@ -156,12 +167,17 @@ earlier_template() {
     psql_db postgres -c "CREATE DATABASE \"$TEZGO_DB\" TEMPLATE template0 ENCODING 'UTF8'
         LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
     local f
-    for f in schema.sql functions.sql demo.sql; do
-        psql_db "$TEZGO_DB" -1 -f "$ROOT/db/$f" >/dev/null 2>&1
+    for f in "$ROOT/db/schema.sql" "$TMP/functions.sql" "$ROOT/db/demo.sql"; do
+        psql_db "$TEZGO_DB" -1 -f "$f" >/dev/null 2>&1
     done
     psql_db "$TEZGO_DB" -c "INSERT INTO A_Adisyon (MASANO, TOPLAM) SELECT 'HIZLI', n FROM generate_series(1, 40) n"
     psql_db postgres -c "CREATE DATABASE ikinci"
     psql_db ikinci -c "CREATE TABLE notlar AS SELECT n, 'not ' || n AS metin FROM generate_series(1, 25) n"
+    if ! cmp -s "$TMP/functions.sql" "$ROOT/db/functions.sql"; then
+        [ "$(psql_db "$TEZGO_DB" -tAc "SELECT to_regprocedure('bill_set_line_price(integer, numeric, text)')
+            IS NOT NULL AND to_regprocedure('bill_mark_lines_sent(integer)') IS NULL")" = t ] ||
+            fail "the earlier server routines are not the earlier ones"
+    fi
     row_counts "$TEZGO_DB" > "$TMP/rows.main"
     row_counts ikinci > "$TMP/rows.second"
     grep -q '^public.a_adisyon 4[0-9]$' "$TMP/rows.main" || fail "no bills before: $(cat "$TMP/rows.main")"
@@ -241,7 +257,9 @@ migration() {
     ls -d "$TEZGO_PGDIR"/data.eski-*/base >/dev/null || fail "the old folder is not kept"
     # A second start finds nothing more to move.
     start_server
-    [ "$(ls -d "$TEZGO_PGDIR"/data.eski-* | wc -l)" = 1 ] || fail "moved twice"
+    check_moved
+    create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
+    check_functions_current
     echo "migration: ok"
 }
 
@@ -255,20 +273,25 @@ start_server_with_restore() {
 }
 
 # After a failed move: the reason printed, the old server answering on 127.0.0.1 as before with
-# every row, nothing of the move left, and the set-up going on to the terminal's start.
-check_old_installation() {
+# every row, and nothing of the move left.
+check_old_kept() {
     local reason=$1
     grep -Eq "^HATA: Veritabanları taşınamadı: .*$reason" "$TEZGO_PGDIR.out" ||
         fail "no reason given: $(cat "$TEZGO_PGDIR.out")"
     login_is_superuser || fail "the old installation does not run"
-    row_counts "$TEZGO_DB" | cmp - "$TMP/rows.main" || fail "rows of $TEZGO_DB changed"
-    row_counts ikinci | cmp - "$TMP/rows.second" || fail "rows of ikinci changed"
+    check_rows
     local left
-    left=$(ls -d "$TEZGO_PGDIR"/data?* "$TEZGO_PGDIR"/tasima* 2>/dev/null || true)
+    left=$(ls -d "$TEZGO_PGDIR"/data?* "$TEZGO_PGDIR"/tasima* "$TEZGO_PGDIR"/pwfile 2>/dev/null || true)
     [ -z "$left" ] || fail "left behind: $left"
+}
+
+# The same, and the set-up going on to the terminal's start.
+check_old_installation() {
+    check_old_kept "$1"
     create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
     psql -X -U "$TEZGO_REPORT_ROLE" -d "$TEZGO_DB" -tAc "SELECT count(*) FROM A_Adisyon" >/dev/null ||
         fail "reports cannot run on the old installation"
+    check_functions_current
 }
 
 # A restore that fails on the second database, the first one restored; the next start moves.
@@ -278,10 +301,8 @@ failed_restore() {
 exec '"$REAL_PGBIN"'/pg_restore "$@"'
     check_old_installation '"ikinci" veritabanı yeni kuruluma yüklenemedi'
     start_server > "$TEZGO_PGDIR.out" 2>&1
-    ! login_is_superuser || fail "the next start does not move"
-    row_counts ikinci | cmp - "$TMP/rows.second" || fail "rows of ikinci changed"
-    [ "$(ls -d "$TEZGO_PGDIR"/data?* "$TEZGO_PGDIR"/tasima* 2>/dev/null | sed 's/eski-[0-9-]*$/eski/')" = \
-        "$TEZGO_PGDIR/data.eski" ] || fail "left behind: $(ls "$TEZGO_PGDIR")"
+    check_rows
+    check_moved
     echo "failed restore: ok"
 }
 
@@ -303,12 +324,204 @@ no_room() {
     echo "no room: ok"
 }
 
+# Every row of both databases, as the earlier set-up left them.
+check_rows() {
+    row_counts "$TEZGO_DB" | cmp - "$TMP/rows.main" || fail "rows of $TEZGO_DB changed"
+    row_counts ikinci | cmp - "$TMP/rows.second" || fail "rows of ikinci changed"
+}
+
+# After a move: the terminal's login, a plain role now, reads the bills over 127.0.0.1, and
+# nothing of the move is left (no new folder, dumps, socket folder, state file, or a password
+# outside the password file), only the old folder kept once.
+check_moved() {
+    ! login_is_superuser || fail "not moved"
+    [ "$(psql -X -h 127.0.0.1 -U "$TEZGO_ROLE" -d "$TEZGO_DB" -tAc "SELECT count(*) FROM A_Adisyon")" = \
+        "$(sed -n 's/^public.a_adisyon //p' "$TMP/rows.main")" ] || fail "the terminal's login cannot read the bills"
+    [ "$(ls -d "$TEZGO_PGDIR"/data?* "$TEZGO_PGDIR"/tasima* "$TEZGO_PGDIR"/pwfile 2>/dev/null |
+        sed 's/eski-[0-9-]*$/eski/')" = "$TEZGO_PGDIR/data.eski" ] || fail "left behind: $(ls "$TEZGO_PGDIR")"
+    local copies
+    copies=$(grep -rlF -e "$(stored_password "$TEZGO_SUPERUSER")" -e "$(stored_password "$TEZGO_ROLE")" \
+        "$TEZGO_PGDIR")
+    [ "$copies" = "$PGPASSFILE" ] || fail "passwords outside the password file: $copies"
+}
+
+# The working database has the server routines of db/functions.sql, whichever version made it:
+# the price change takes the bill and the line, the three-argument one is gone, the marking of a
+# bill's lines as sent exists, and the price change works on an open bill's line.
+check_functions_current() {
+    [ "$(psql_db "$TEZGO_DB" -tAc "SELECT string_agg(pg_get_function_identity_arguments(oid), ' / ')
+        FROM pg_proc WHERE proname = 'bill_set_line_price'")" = \
+        "p_fisid integer, p_satirid integer, p_birimfiyat numeric, p_kullanici text" ] ||
+        fail "bill_set_line_price is not the current one"
+    [ "$(psql_db "$TEZGO_DB" -tAc "SELECT to_regprocedure('bill_mark_lines_sent(integer)') IS NOT NULL")" = t ] ||
+        fail "bill_mark_lines_sent is missing"
+    [ "$(psql_db "$TEZGO_DB" -tA <<'SQL'
+BEGIN;
+INSERT INTO A_Adisyon (MASANO) VALUES ('HIZLI') RETURNING ID \gset bill_
+INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR) VALUES (:bill_id, '1', 2, 5, 10)
+    RETURNING ID \gset line_
+SELECT acik, satirid = :line_id FROM bill_set_line_price(:bill_id, :line_id, 7.5, 'deneme');
+SELECT TUTAR FROM A_AdsSatir WHERE ID = :line_id;
+ROLLBACK;
+SQL
+    )" = $'t|t\n15.0000' ] || fail "the price change does not work"
+}
+
+# What an interrupted move of an earlier version of the set-up, which noted no steps, left: with the
+# data folder renamed away, a start says so and makes no new cluster; with the old server left on
+# the move's socket and the dumps' password file beside it, a start stops that server, removes
+# them and moves.
+earlier_leftovers() {
+    earlier_setup
+    stop_cluster "$TEZGO_PGDIR/data"
+    mv "$TEZGO_PGDIR/data" "$TEZGO_PGDIR/data.eski-20250101-000000"
+    if start_server > "$TEZGO_PGDIR.out" 2>&1; then
+        fail "a start went on without the data folder"
+    fi
+    grep -q "^HATA: Yarıda kalmış bir taşıma düzeltilemedi" "$TEZGO_PGDIR.out" || fail "no word said: $(cat "$TEZGO_PGDIR.out")"
+    [ ! -e "$TEZGO_PGDIR/data" ] || fail "a new cluster was made"
+    mv "$TEZGO_PGDIR/data.eski-20250101-000000" "$TEZGO_PGDIR/data"
+    mkdir -m 700 "$TEZGO_PGDIR/tasima" "$TEZGO_PGDIR/tasima-soket"
+    [ "$(id -u)" != 0 ] || chown postgres "$TEZGO_PGDIR/tasima-soket"
+    cp "$PGPASSFILE" "$TEZGO_PGDIR/tasima/pgpass"
+    start_cluster "$TEZGO_PGDIR/data" "$TEZGO_PGDIR/tasima-soket"
+    start_server > "$TEZGO_PGDIR.out" 2>&1
+    grep -q "^Yarıda kalmış bir taşımanın bıraktıkları bulundu ve kaldırıldı" "$TEZGO_PGDIR.out" ||
+        fail "no word said: $(cat "$TEZGO_PGDIR.out")"
+    check_rows
+    check_moved
+    echo "leftovers of an earlier move: ok"
+}
+
+# Starts the set-up (start_server, then the working database as run.sh makes it) in a session of
+# its own, as from a terminal, so that SIGINT reaches it (a background job ignores it), with the
+# move stopping itself at the given step. SETUP is its process id, that of its process group too.
+start_setup_paused() {
+    TEZGO_TEST_MOVE_PAUSE=$1 setsid env --default-signal=INT bash -c 'source "$1/scripts/common.sh"
+        start_server
+        create_database "$TEZGO_DB" schema.sql functions.sql demo.sql' _ "$ROOT" &
+    SETUP=$!
+    echo "$SETUP" > "$TEZGO_PGDIR.setup"
+}
+
+wait_until_paused() {
+    local i
+    for i in $(seq 1200); do
+        ! ps -o stat= -s "$SETUP" | grep -q '^T' || return 0
+        kill -0 "$SETUP" 2>/dev/null || fail "the set-up ended before its pause"
+        sleep 0.1
+    done
+    fail "the set-up never paused"
+}
+
+# The servers of the data folders, every process of them, killed outright. A power cut also frees
+# their shared memory, which a killed server leaves to its next start: their System V segment
+# (postmaster.pid's seventh line) and the POSIX ones they map are removed too.
+kill_servers() {
+    local pidfile pid pids segments
+    for pidfile in "$TEZGO_PGDIR"/data*/postmaster.pid; do
+        [ -f "$pidfile" ] || continue
+        pids=("$(head -n 1 "$pidfile")")
+        mapfile -t -O 1 pids < <(pgrep -P "${pids[0]}")
+        mapfile -t segments < <(for pid in "${pids[@]}"; do cat "/proc/$pid/maps"; done 2>/dev/null |
+            grep -o '/dev/shm/PostgreSQL\.[0-9]*' | sort -u)
+        kill -9 "${pids[@]}" 2>/dev/null || true
+        while kill -0 "${pids[@]}" 2>/dev/null; do sleep 0.1; done
+        ipcrm -m "$(awk 'NR == 7 { print $2 }' "$pidfile")" 2>/dev/null || true
+        rm -f "${segments[@]}"
+    done
+}
+
+# Breaks the paused set-up off: kill -9 of its processes, the same with the servers ("power
+# loss"), Ctrl-C (SIGINT to its process group) or a closed terminal window (SIGHUP to it). STATUS
+# is how the set-up's shell ended; the move may still be undoing itself after that, and holds the
+# lock on the server's folder until it is done.
+break_off() {
+    case $1 in
+        sigint | sighup)
+            kill -s "${1^^}" -- -"$SETUP"
+            kill -CONT -- -"$SETUP"
+            ;;
+        *) kill -9 -- -"$SETUP" ;;
+    esac
+    STATUS=0
+    wait "$SETUP" 2>/dev/null || STATUS=$?
+    flock "$TEZGO_PGDIR" true
+    [ "$1" != power ] || kill_servers
+}
+
+# The move broken off at a moment (where it stops itself) in a way. A signal stops the set-up:
+# before the new folder is in place the old installation is left running as it was, after it the
+# move ends first. Whatever was left, the next start puts right and moves: nothing is made anew
+# over the data.
+broken_off_move() {
+    local moment=$1 way=$2
+    earlier_setup
+    start_setup_paused "$moment" > "$TEZGO_PGDIR.out" 2>&1
+    wait_until_paused
+    break_off "$way"
+    case $way:$moment in
+        sig*:yerinde)
+            grep -q "^Taşıma tamamlandı" "$TEZGO_PGDIR.out" && [ ! -e "$TEZGO_PGDIR/tasima.durum" ] ||
+                fail "the move did not end: $(cat "$TEZGO_PGDIR.out")"
+            ;;
+        sig*) check_old_kept "taşıma yarıda kesildi" ;;
+        *) [ -f "$TEZGO_PGDIR/tasima.durum" ] || fail "no step noted" ;;
+    esac
+    [[ $way != sig* ]] || [ "$STATUS" = $((128 + $(kill -l "${way^^}"))) ] ||
+        fail "the set-up went on after $way ($STATUS)"
+    start_server > "$TEZGO_PGDIR.next" 2>&1
+    [[ $way = sig* ]] || grep -q "^Yarıda kalmış bir taşıma bulundu" "$TEZGO_PGDIR.next" ||
+        fail "the next start says nothing: $(cat "$TEZGO_PGDIR.next")"
+    ! grep -q HATA "$TEZGO_PGDIR.next" || fail "the next start failed: $(cat "$TEZGO_PGDIR.next")"
+    check_rows
+    check_moved
+    echo "move broken off at $moment by $way: ok"
+}
+
+# A second start while the first one moves says so and waits, touches nothing of that move, and
+# both end with the working database ready for the terminal.
+two_starts() {
+    earlier_setup
+    start_setup_paused yukleme > "$TEZGO_PGDIR.out" 2>&1
+    wait_until_paused
+    (
+        start_server
+        create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
+    ) > "$TEZGO_PGDIR.second" 2>&1 &
+    local second=$! i
+    for i in $(seq 100); do
+        ! grep -q "başka bir kurulum çalışıyor; bitmesi bekleniyor" "$TEZGO_PGDIR.second" || break
+        sleep 0.1
+    done
+    sleep 1
+    [ -f "$TEZGO_PGDIR/data.yeni/PG_VERSION" ] && [ -d "$TEZGO_PGDIR/tasima" ] ||
+        fail "the second start touched the move: $(cat "$TEZGO_PGDIR.second")"
+    kill -CONT -- -"$SETUP"
+    wait "$SETUP" || fail "the first start failed: $(cat "$TEZGO_PGDIR.out")"
+    wait "$second" || fail "the second start failed: $(cat "$TEZGO_PGDIR.second")"
+    grep -q "^Taşıma tamamlandı" "$TEZGO_PGDIR.out" || fail "the first start did not move"
+    grep -q "başka bir kurulum çalışıyor" "$TEZGO_PGDIR.second" || fail "the second start did not wait"
+    ! grep -Eq "HATA|Yarıda|Eski kurulum bulundu" "$TEZGO_PGDIR.second" ||
+        fail "the second start went wrong: $(cat "$TEZGO_PGDIR.second")"
+    check_rows
+    check_moved
+    check_functions_current
+    echo "two starts at once: ok"
+}
+
+if ! git -C "$ROOT" show "$EARLIER_FUNCTIONS:db/functions.sql" > "$TMP/functions.sql" 2>/dev/null; then
+    cp "$ROOT/db/functions.sql" "$TMP/functions.sql"
+    echo "the earlier server routines: not tried (no git history); the earlier data folder gets the current ones"
+fi
 on_server fresh fresh_setup
 on_server template earlier_template
 wait_for_cases
 on_server earlier migration
 on_server restore failed_restore
 on_server unclean unclean_shutdown
+on_server two two_starts
+on_server leftovers earlier_leftovers
 if [ "$(id -u)" = 0 ]; then
     mkdir "$TMP/noroom"
     mount -t tmpfs -o size=100m,mode=755 tmpfs "$TMP/noroom"
@@ -316,4 +529,11 @@ if [ "$(id -u)" = 0 ]; then
 else
     echo "no room: not tried (mounting a small disk needs root)"
 fi
+for moment in yedek yukleme degisim yerinde; do
+    for way in kill power sigint; do
+        on_server "$moment-$way" broken_off_move "$moment" "$way"
+    done
+done
+# The shell of a set-up whose terminal window closes ends at once; its move undoes the renames.
+on_server degisim-sighup broken_off_move degisim sighup
 wait_for_cases
