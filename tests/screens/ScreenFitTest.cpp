@@ -2,7 +2,8 @@
 // 1920×1080): its frame lies on the screen, every enabled button is whole on screen with its caption
 // readable, every grid shows its column captions whole and its values uncut (the rows hold the
 // longest typical values: 13-digit codes, seven-digit amounts, dates with times, 50-character
-// names), and every filter row shows its hint.
+// names), every filter row shows its hint, and every product button and product group shows its
+// caption within its item, a product's price whole.
 //
 // A new window adds one row to Windows: its name and how the program opens it. A window the program
 // opens modally is caught by the dialog script; any other is handed to check().
@@ -17,6 +18,8 @@
 #include "core/FYazicilar.h"
 #include "core/MainForm.h"
 #include "core/PosOdeme.h"
+#include "core/TouchParts.h"
+#include "core/UrunGrid.h"
 #include "platform/dialogs/ConfirmWindow.h"
 #include "platform/dialogs/CountdownWindow.h"
 #include "platform/dialogs/FTelCari.h"
@@ -61,6 +64,7 @@
 #include "reports/FXRaporSecimli.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportsFixture.h"
+#include "support/CaptionFaults.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -71,6 +75,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -107,6 +112,9 @@ public:
         for (QHeaderView* header : window_.findChildren<QHeaderView*>())
             if (header->isVisible() && header->orientation() == Qt::Horizontal)
                 checkHeader(*header);
+        for (QAbstractItemView* view : window_.findChildren<QAbstractItemView*>())
+            if (view->isVisible())
+                checkCaptions(*view);
         for (const grid::GridView* grid : window_.findChildren<grid::GridView*>()) {
             if (!grid->isVisible())
                 continue;
@@ -162,6 +170,39 @@ private:
                            .arg(button.height())
                            .arg(needed.width())
                            .arg(needed.height());
+    }
+
+    // Product buttons and groups: no sideways scrolling, every item within the view's width, and its
+    // caption whole in it or cut properly, a product's price whole on its own line.
+    void checkCaptions(const QAbstractItemView& view) {
+        const auto* captions = dynamic_cast<const touchparts::FittedCaptions*>(view.itemDelegate());
+        if (!captions)
+            return;
+        if (view.horizontalScrollBar()->isVisible())
+            faults_ << QStringLiteral("list %1 scrolls sideways").arg(name(view));
+        // A product button's last line is its price.
+        const bool priced = qobject_cast<const TUrunGrid*>(&view);
+        const QAbstractItemModel& model = *view.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QModelIndex index = model.index(row, column);
+                const QString text = index.data().toString();
+                if (text.isEmpty())
+                    continue;
+                const QRect item = view.visualRect(index);
+                if (item.left() < 0 || item.right() >= view.viewport()->width())
+                    faults_ << QStringLiteral("list %1 shows \"%2\" at %3 beyond its %4 px")
+                                   .arg(name(view), text, Misfits::text(item))
+                                   .arg(view.viewport()->width());
+                QStyleOptionViewItem option;
+                option.initFrom(&view);
+                option.widget = &view;
+                option.rect = item;
+                const auto caption = captions->layOut(option, index);
+                const qsizetype priceStart = priced ? text.lastIndexOf(u'\n') : text.size();
+                faults_ << captionFaults(caption, item, text.left(priceStart), text.mid(priceStart + 1));
+            }
+        }
     }
 
     // Each shown column is as wide as its caption, and where the captions and values fit side by
@@ -306,7 +347,14 @@ public:
             "('000101', 'Türk Kahvesi', 45, 10, '01', 1), ('000102', 'Americano', 60, 10, '01', 1),"
             "('000103', 'Sütlü Filtre Kahve', 65, 10, '01', 1), ('000104', 'Ihlamur', 35, 10, '01', 1),"
             "('000105', 'Çay', 15, 10, '01', 1), ('000106', 'Sıcak Çikolata', 70, 10, '01', 1),"
-            "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1);"
+            "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1),"
+            // Names as long as menus have them, and the largest price a product card takes.
+            "('000109', 'Karamelli Macchiato Büyük Boy Fındık Şuruplu', 145.5, 10, '01', 1),"
+            "('000110', 'Çikolatakaramelfındıkantepfıstıklıkruvasan', 99999999999999.99, 10, '01', 1),"
+            "('000111', repeat('W', 30), 9999999.99, 10, '01', 1);"
+            "INSERT INTO UGRUP (KODU, ADI) VALUES"
+            "  ('05', 'Sıcak ve Soğuk Özel Kahve Çeşitleri Büyük Boy Menü'),"
+            "  ('06', 'KARAMELLİMACCHİATOBÜYÜKBOY İÇECEKLER');"
             "INSERT INTO URUN (KODU, ADI, FIYAT, KDV, GRUP, GOSTER, BARKOD, MALIYET) VALUES "
             "('1001234567895', 'Organik Tam Buğdaylı Ekşi Mayalı Köy Ekmeği 750 gr', 9999999.99, 10, '04', "
             "1, "
