@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace touchparts {
@@ -80,6 +82,47 @@ QFont shrunkUntil(QFont font, qreal smallest, const std::function<bool(const QFo
         font.setPointSizeF(std::max(smallest, font.pointSizeF() - 0.5));
     return font;
 }
+
+} // namespace
+
+AmountBox::AmountBox(const QFont& designed, QWidget* parent)
+    : QLineEdit(parent)
+    , designed_(designed) {
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFont(designed);
+    // The box takes the room its layout gives it, whatever its font: a smaller amount never narrows it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(this, &QLineEdit::textChanged, this, [this] { fitFont(); });
+}
+
+void AmountBox::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    fitFont();
+}
+
+qreal AmountBox::textRoom() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    // A line edit keeps 2 px on each side, and one more beside the cursor after the text; a text wider
+    // than that is scrolled and loses its first digits.
+    const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+    return contents.width() - 2 * 2 - 1 - cursor;
+}
+
+void AmountBox::fitFont() {
+    const qreal room = textRoom();
+    const QFont font = shrunkUntil(designed_, 1, [&](const QFont& candidate) {
+        return std::ceil(QFontMetricsF(candidate).horizontalAdvance(text())) <= room;
+    });
+    if (font != this->font())
+        setFont(font);
+}
+
+namespace {
 
 using Fitted = FittedCaptions::Fitted;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,6 @@
 class QDateEdit;
 class QGridLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -31,6 +31,23 @@ QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* paren
                         const std::function<void(const QString&)>& onKey);
 // The keys of an amount keypad: the digits, the decimal comma and "Sil".
 QStringList amountKeyCaptions();
+
+// A read-only amount, right-aligned, always shown whole: its font shrinks from the designed one as
+// far as the box's width needs, and grows back when there is room again.
+class AmountBox : public QLineEdit {
+public:
+    AmountBox(const QFont& designed, QWidget* parent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The width the line edit draws its text in, less the cursor it keeps room for after it.
+    qreal textRoom() const;
+    void fitFont();
+
+    QFont designed_;
+};
 
 // Draws an item's caption (a product button, a product group) in its cell, in the largest font not
 // larger than the view's in which it is whole, wrapped between words. Below SmallestPoints it never

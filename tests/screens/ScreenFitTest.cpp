@@ -2,8 +2,8 @@
 // 1920×1080): its frame lies on the screen, every enabled button is whole on screen with its caption
 // readable, every grid shows its column captions whole and its values uncut (the rows hold the
 // longest typical values: 13-digit codes, seven-digit amounts, dates with times, 50-character
-// names), every filter row shows its hint, and every product button and product group shows its
-// caption within its item, a product's price whole.
+// names), every filter row shows its hint, every read-only box shows its value whole, and every
+// product button and product group shows its caption within its item, a product's price whole.
 //
 // A new window adds one row to Windows: its name and how the program opens it. A window the program
 // opens modally is caught by the dialog script; any other is handed to check().
@@ -76,6 +76,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -112,6 +113,9 @@ public:
         for (QHeaderView* header : window_.findChildren<QHeaderView*>())
             if (header->isVisible() && header->orientation() == Qt::Horizontal)
                 checkHeader(*header);
+        for (QLineEdit* edit : window_.findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->isReadOnly())
+                checkShownText(*edit);
         for (QAbstractItemView* view : window_.findChildren<QAbstractItemView*>())
             if (view->isVisible())
                 checkCaptions(*view);
@@ -170,6 +174,26 @@ private:
                            .arg(button.height())
                            .arg(needed.width())
                            .arg(needed.height());
+    }
+
+    // A value shown in a box is whole: a line edit draws its text 2 px inside its contents on each
+    // side, with one pixel and the cursor after it, and scrolls a wider text, cutting its start.
+    void checkShownText(QLineEdit& edit) {
+        QStyleOptionFrame option;
+        option.initFrom(&edit);
+        option.lineWidth =
+            edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+        const QRect contents = edit.style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                                   .marginsRemoved(edit.textMargins());
+        const int cursor = edit.style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, &edit);
+        const int need =
+            int(std::ceil(QFontMetricsF(edit.font()).horizontalAdvance(edit.text()))) + 4 + 1 + cursor;
+        if (need > contents.width())
+            faults_ << QStringLiteral("box %1 cuts \"%2\" (%3 px of text room, the text needs %4)")
+                           .arg(name(edit), edit.text())
+                           .arg(contents.width())
+                           .arg(need);
     }
 
     // Product buttons and groups: no sideways scrolling, every item within the view's width, and its
@@ -469,6 +493,14 @@ public:
         check(form);
     }
 
+    // The sales screen showing the bill with these totals (subtotal, total).
+    void billTotals(const char* satisTutari, const char* toplam) {
+        admin.exec(
+            QStringLiteral("UPDATE A_Adisyon SET STOPLAM = $1::numeric, TOPLAM = $2::numeric WHERE ID = $3"),
+            {QString::fromLatin1(satisTutari), QString::fromLatin1(toplam), billId});
+        mainForm();
+    }
+
     ScriptedDialogs script;
     TBilgiler bilgiler;
     report::ReportEngine engine;
@@ -486,6 +518,10 @@ const WindowRow Windows[] = {
     {"Login", [](ScreenFit& s) { s.check(TFLogin(s.dm, s.bilgiler), &TFLogin::ConnectAndFill); }},
     {"SalesScreen", [](ScreenFit& s) { s.mainForm(); }},
     {"OrderPage", [](ScreenFit& s) { s.mainForm([](TfMainForm& form) { form.BtnYeniHizli->click(); }); }},
+    {"SalesScreenTotals", [](ScreenFit& s) { s.billTotals("12345678.90", "140247014.11"); }},
+    // The largest subtotal its column holds, and a total as large.
+    {"SalesScreenLargestTotals",
+     [](ScreenFit& s) { s.billTotals("99999999999999.9999", "99999999999999.99"); }},
     {"Payment", [](ScreenFit& s) { s.modal([&] { TFOdemeAl::Open(s.dm, s.bilgiler, s.billId); }); },
      Columns::AllInView},
     {"BillList", [](ScreenFit& s) { s.modal([&] { TFAcikAdisyonlar::Open(s.dm, s.bilgiler); }); }},
