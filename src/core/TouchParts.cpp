@@ -87,7 +87,8 @@ QFont shrunkUntil(QFont font, qreal smallest, const std::function<bool(const QFo
 
 AmountBox::AmountBox(const QFont& designed, QWidget* parent)
     : QLineEdit(parent)
-    , designed_(designed) {
+    , designed_(designed)
+    , fitted_(designed) {
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -100,6 +101,16 @@ AmountBox::AmountBox(const QFont& designed, QWidget* parent)
 void AmountBox::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     fitFont();
+}
+
+void AmountBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // A font set from outside (the screen fit scales every font of a window too large for its
+    // screen) scales the designed one alike.
+    if (event->type() == QEvent::FontChange && font() != fitted_) {
+        designed_.setPointSizeF(designed_.pointSizeF() * font().pointSizeF() / fitted_.pointSizeF());
+        fitFont();
+    }
 }
 
 qreal AmountBox::textRoom() const {
@@ -118,6 +129,7 @@ void AmountBox::fitFont() {
     const QFont font = shrunkUntil(designed_, 1, [&](const QFont& candidate) {
         return std::ceil(QFontMetricsF(candidate).horizontalAdvance(text())) <= room;
     });
+    fitted_ = font;
     if (font != this->font())
         setFont(font);
 }

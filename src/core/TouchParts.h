@@ -33,13 +33,15 @@ QGridLayout* keypadGrid(const QStringList& captions, int columns, QWidget* paren
 QStringList amountKeyCaptions();
 
 // A read-only amount, right-aligned, always shown whole: its font shrinks from the designed one as
-// far as the box's width needs, and grows back when there is room again.
+// far as the box's width needs, and grows back when there is room again. A font set from outside
+// (the screen fit's on a small screen) scales the designed one.
 class AmountBox : public QLineEdit {
 public:
     AmountBox(const QFont& designed, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The width the line edit draws its text in, less the cursor it keeps room for after it.
@@ -47,14 +49,17 @@ private:
     void fitFont();
 
     QFont designed_;
+    // The font the box last chose for its text.
+    QFont fitted_;
 };
 
 // Draws an item's caption (a product button, a product group) in its cell, in the largest font not
-// larger than the view's in which it is whole, wrapped between words. Below SmallestPoints it never
-// goes: there a word wider than the cell is broken between two letters, with at least three letters
-// on each side and a hyphen after the first part, and a caption that still does not fit ends in "…".
-// A product button's last line is its price: always whole on one line of its own, never broken, in a
-// smaller font than the name's only when the cell is too narrow for it.
+// larger than the view's in which it is whole, wrapped between words; a dash never stands alone on a
+// line. Below SmallestPoints the name never goes: there a word wider than the cell is broken between
+// two letters, with at least three letters on each side and a hyphen after the first part, and a
+// name that still does not fit ends in "…". A product button's last line is its price: always whole
+// on one line of its own, never broken, in a smaller font than the name's only when the cell is too
+// narrow for it.
 class FittedCaptions : public QStyledItemDelegate {
 public:
     // What the last line of an item's text holds.

@@ -204,6 +204,28 @@ TEST(ProductButtons, CaptionsKeepThePriceWholeAndTheNameReadable) {
     }
 }
 
+// A total box shows the amount in the largest font, up to the designed one, that holds it whole,
+// and follows a font the screen fit gives it (scaling every font of a window too large for its
+// screen) instead of growing back beyond it.
+TEST(TotalBoxes, TakeTheLargestFontThatHoldsTheAmount) {
+    touchparts::AmountBox box(dialogs::touch::font(20, true), nullptr);
+    box.resize(150, 50);
+    const auto pointsFor = [&box](const char* amount) {
+        box.setText(QString::fromLatin1(amount));
+        return box.font().pointSizeF();
+    };
+    EXPECT_EQ(pointsFor("0,00"), 20);
+    EXPECT_LT(pointsFor("140.247.014,11"), 20);
+    EXPECT_EQ(pointsFor("0,00"), 20) << "room again for the designed font";
+
+    QFont shrunk = box.font();
+    shrunk.setPointSizeF(18);
+    box.setFont(shrunk);
+    EXPECT_EQ(pointsFor("12,50"), 18);
+    EXPECT_LT(pointsFor("140.247.014,11"), 18);
+    EXPECT_EQ(pointsFor("0,00"), 18);
+}
+
 TEST_F(SalesScreen, LinesCountForTheBusinessDay) {
     start();
     const struct {
