@@ -83,7 +83,10 @@ void TfMainForm::buildOrderPage() {
                        "#c9d4e1; } QListWidget::item:selected { background-color: "
                        "#1f6fb2; color: white; }"));
     lst_UrunGrup->setFixedWidth(210);
-    lst_UrunGrup->setItemDelegate(new touchparts::FittedCaptions(lst_UrunGrup));
+    // A long name wraps in its item, and ends in "…" where it cannot: the list never scrolls sideways.
+    lst_UrunGrup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lst_UrunGrup->setItemDelegate(
+        new touchparts::FittedCaptions(touchparts::FittedCaptions::LastLine::Text, lst_UrunGrup));
     connect(lst_UrunGrup, &QListWidget::itemClicked, this, command::slot([this](QListWidgetItem* item) {
                 lst_UrunGrupItemClick(lst_UrunGrup->row(item));
                 lstUrun->setFocus();

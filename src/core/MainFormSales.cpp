@@ -7,6 +7,7 @@
 #include "RowSet.h"
 #include "TeraziLink.h"
 #include "TeraziLog.h"
+#include "TouchParts.h"
 #include "platform/command/Command.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ErrorText.h"
@@ -47,11 +48,8 @@ QString panelHtml(QString html) {
 }
 
 QLineEdit* amountBox(QWidget* parent) {
-    auto* box = new QLineEdit(QStringLiteral("0,00"), parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFont(dialogs::touch::font(20, true));
+    auto* box = new touchparts::AmountBox(dialogs::touch::font(20, true), parent);
+    box->setText(QStringLiteral("0,00"));
     box->setMinimumHeight(50);
     return box;
 }

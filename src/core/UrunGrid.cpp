@@ -19,7 +19,7 @@ TUrunGrid::TUrunGrid(QWidget* parent)
     setWordWrap(true);
     setTextElideMode(Qt::ElideNone);
     setFont(dialogs::touch::font(12, true));
-    setItemDelegate(new touchparts::FittedCaptions(this));
+    setItemDelegate(new touchparts::FittedCaptions(touchparts::FittedCaptions::LastLine::Price, this));
     setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #9fb3c8; }"
                                  "QTableWidget::item:selected { background-color: #1f6fb2; color: white; }"));
 }

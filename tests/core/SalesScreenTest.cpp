@@ -6,6 +6,7 @@
 #include "core/TouchParts.h"
 #include "platform/dialogs/TouchStyle.h"
 #include "platform/hooks/Hooks.h"
+#include "support/CaptionFaults.h"
 #include "support/FakeKartelon.h"
 #include "support/FakePriceWindow.h"
 #include "support/LocalHttpListener.h"
@@ -141,33 +142,88 @@ TEST_F(SalesScreen, ASaleRunsThroughTheWidgets) {
     EXPECT_EQ(script.pending(), 0u);
 }
 
-// A product caption on a small button: never in a font too small to read, every line within the
-// button, and a word too wide even then broken with a hyphen, no letter lost.
-TEST(ProductButtons, CaptionsStayReadableAndWhole) {
-    const QFont base = dialogs::touch::font(12, true);
-    const QRect button(0, 0, 60, 66);
+// Captions on the cells the sales screen gives them (a product button of four columns on a 1024 and
+// a 1366 pixels wide screen, of six columns, of a low row; a group item): the price always whole on
+// its own line, the name in the largest font that holds it, broken only between letters with three
+// on each side, and cut with "…" where it cannot fit at the smallest font.
+TEST(ProductButtons, CaptionsKeepThePriceWholeAndTheNameReadable) {
+    using touchparts::FittedCaptions;
+    const FittedCaptions buttons(FittedCaptions::LastLine::Price, nullptr);
+    const FittedCaptions groups(FittedCaptions::LastLine::Text, nullptr);
+    const QSize at1024(59, 70), at1366(126, 70), sixColumns(39, 70), lowRow(59, 36), group(208, 57),
+        lowGroup(208, 24);
+    // A button whose caption area is just as wide as text at the smallest font: the longest start
+    // of a wider word that fits there would leave a letter or two, or a dash, for the next line.
+    QFont smallest = dialogs::touch::font(12, true);
+    smallest.setPointSizeF(FittedCaptions::SmallestPoints);
+    const auto justFor = [&](const char* text) {
+        const QRect area = FittedCaptions::captionArea(QRect(0, 0, 100, 70));
+        const qreal advance = QFontMetricsF(smallest).horizontalAdvance(QString::fromUtf8(text));
+        return QSize(int(std::ceil(advance)) + 100 - area.width(), 70);
+    };
+    const QString longestPrice = QStringLiteral("99999999999999,99 TL");
     const struct {
-        const char* caption;
-        bool hyphenated;
+        QString name;
+        QString price; // none for a group
+        QSize cell;
+        bool cut;
     } cases[] = {
-        {"Çekoslovakyalılaştıramadıklarımız\n45 TL", true},
-        {"Sütlü Filtre Kahve Büyük Boy\n65 TL", false},
-        {"Çay\n15 TL", false},
+        {"Karamelli Macchiato Büyük Boy Fındık Şuruplu", "145,5 TL", at1024, true},
+        {"Karamelli Macchiato Büyük Boy Fındık Şuruplu", "145,5 TL", at1366, false},
+        {"Çikolatakaramelfındıkantepfıstıklıkruvasan", "65 TL", at1024, false},
+        {QString(30, u'W'), "10 TL", at1024, true},
+        {QString(30, u'W'), "10 TL", at1366, false},
+        {"Çay", longestPrice, at1024, false},
+        {"Çikolatakaramelfındıkantepfıstıklıkruvasan", longestPrice, at1366, false},
+        {"Sütlü Filtre Kahve Büyük Boy", "65 TL", at1366, false},
+        {"Macchiato", "65 TL", justFor("Macchiat-"), false},
+        {"Kruvasan Sade", "65 TL", justFor("Kruvasa-"), false},
+        {"Sucuklu - Kaşarlı", "85 TL", justFor("Sucuklu"), false},
+        {"Tost - Kaşarlı Sucuklu Karışık", "85 TL", sixColumns, true},
+        {"Karamelli Macchiato Büyük Boy Fındık Şuruplu", longestPrice, lowRow, true},
+        {"Sıcak ve Soğuk Özel Kahve Çeşitleri Büyük Boy Menü", QString(), group, false},
+        {"Sıcak ve Soğuk Özel Kahve Çeşitleri Büyük Boy Menü", QString(), lowGroup, true},
+        {"KARAMELLİMACCHİATOBÜYÜKBOY İÇECEKLER", QString(), group, false},
+        {"Tatlılar", QString(), group, false},
     };
     for (const auto& c : cases) {
-        const QString caption = QString::fromUtf8(c.caption);
-        const auto fitted = touchparts::FittedCaptions::fit(base, button, caption);
-        EXPECT_GE(fitted.font.pointSizeF(), 7) << c.caption;
-        EXPECT_LE(fitted.font.pointSizeF(), base.pointSizeF()) << c.caption;
-        const QFontMetricsF metrics(fitted.font);
-        for (const QString& line : fitted.lines)
-            EXPECT_LE(metrics.horizontalAdvance(line), button.width()) << line.toStdString();
-        const QString shown = fitted.lines.join(u'\n');
-        EXPECT_EQ(shown.contains(QLatin1String("-\n")), c.hyphenated) << shown.toStdString();
-        EXPECT_EQ(QString(shown).remove(QLatin1String("-\n")).replace(u'\n', u' '),
-                  QString(caption).replace(u'\n', u' '))
-            << shown.toStdString();
+        const QRect cell(QPoint(), c.cell);
+        const bool priced = !c.price.isEmpty();
+        const FittedCaptions::Fitted caption =
+            priced ? buttons.layOut(dialogs::touch::font(12, true), cell,
+                                    c.name + QStringLiteral("\n") + c.price)
+                   : groups.layOut(dialogs::touch::font(14, true), cell, c.name);
+        const std::string what = QStringLiteral("%1 in %2×%3: %4")
+                                     .arg(c.name)
+                                     .arg(c.cell.width())
+                                     .arg(c.cell.height())
+                                     .arg(caption.lines.join(u'|'))
+                                     .toStdString();
+        EXPECT_EQ(captionFaults(caption, cell, c.name, c.price), QStringList()) << what;
+        EXPECT_EQ(!caption.lines.isEmpty() && caption.lines.last().endsWith(QChar(0x2026)), c.cut) << what;
     }
+}
+
+// A total box shows the amount in the largest font, up to the designed one, that holds it whole,
+// and follows a font the screen fit gives it (scaling every font of a window too large for its
+// screen) instead of growing back beyond it.
+TEST(TotalBoxes, TakeTheLargestFontThatHoldsTheAmount) {
+    touchparts::AmountBox box(dialogs::touch::font(20, true), nullptr);
+    box.resize(150, 50);
+    const auto pointsFor = [&box](const char* amount) {
+        box.setText(QString::fromLatin1(amount));
+        return box.font().pointSizeF();
+    };
+    EXPECT_EQ(pointsFor("0,00"), 20);
+    EXPECT_LT(pointsFor("140.247.014,11"), 20);
+    EXPECT_EQ(pointsFor("0,00"), 20) << "room again for the designed font";
+
+    QFont shrunk = box.font();
+    shrunk.setPointSizeF(18);
+    box.setFont(shrunk);
+    EXPECT_EQ(pointsFor("12,50"), 18);
+    EXPECT_LT(pointsFor("140.247.014,11"), 18);
+    EXPECT_EQ(pointsFor("0,00"), 18);
 }
 
 TEST_F(SalesScreen, LinesCountForTheBusinessDay) {

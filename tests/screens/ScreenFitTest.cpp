@@ -2,7 +2,8 @@
 // 1920×1080): its frame lies on the screen, every enabled button is whole on screen with its caption
 // readable, every grid shows its column captions whole and its values uncut (the rows hold the
 // longest typical values: 13-digit codes, seven-digit amounts, dates with times, 50-character
-// names), and every filter row shows its hint.
+// names), every filter row shows its hint, every read-only box shows its value whole, and every
+// product button and product group shows its caption within its item, a product's price whole.
 //
 // A new window adds one row to Windows: its name and how the program opens it. A window the program
 // opens modally is caught by the dialog script; any other is handed to check().
@@ -17,6 +18,8 @@
 #include "core/FYazicilar.h"
 #include "core/MainForm.h"
 #include "core/PosOdeme.h"
+#include "core/TouchParts.h"
+#include "core/UrunGrid.h"
 #include "platform/dialogs/ConfirmWindow.h"
 #include "platform/dialogs/CountdownWindow.h"
 #include "platform/dialogs/FTelCari.h"
@@ -61,6 +64,7 @@
 #include "reports/FXRaporSecimli.h"
 #include "reports/ReportNames.h"
 #include "reports/ReportsFixture.h"
+#include "support/CaptionFaults.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -71,6 +75,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -107,6 +113,12 @@ public:
         for (QHeaderView* header : window_.findChildren<QHeaderView*>())
             if (header->isVisible() && header->orientation() == Qt::Horizontal)
                 checkHeader(*header);
+        for (QLineEdit* edit : window_.findChildren<QLineEdit*>())
+            if (edit->isVisible() && edit->isReadOnly())
+                checkShownText(*edit);
+        for (QAbstractItemView* view : window_.findChildren<QAbstractItemView*>())
+            if (view->isVisible())
+                checkCaptions(*view);
         for (const grid::GridView* grid : window_.findChildren<grid::GridView*>()) {
             if (!grid->isVisible())
                 continue;
@@ -162,6 +174,59 @@ private:
                            .arg(button.height())
                            .arg(needed.width())
                            .arg(needed.height());
+    }
+
+    // A value shown in a box is whole: a line edit draws its text 2 px inside its contents on each
+    // side, with one pixel and the cursor after it, and scrolls a wider text, cutting its start.
+    void checkShownText(QLineEdit& edit) {
+        QStyleOptionFrame option;
+        option.initFrom(&edit);
+        option.lineWidth =
+            edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+        const QRect contents = edit.style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, &edit)
+                                   .marginsRemoved(edit.textMargins());
+        const int cursor = edit.style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, &edit);
+        const int need =
+            int(std::ceil(QFontMetricsF(edit.font()).horizontalAdvance(edit.text()))) + 4 + 1 + cursor;
+        if (need > contents.width())
+            faults_ << QStringLiteral("box %1 cuts \"%2\" (%3 px of text room, the text needs %4)")
+                           .arg(name(edit), edit.text())
+                           .arg(contents.width())
+                           .arg(need);
+    }
+
+    // Product buttons and groups: no sideways scrolling, every item within the view's width, and its
+    // caption whole in it or cut properly, a product's price whole on its own line.
+    void checkCaptions(const QAbstractItemView& view) {
+        const auto* captions = dynamic_cast<const touchparts::FittedCaptions*>(view.itemDelegate());
+        if (!captions)
+            return;
+        if (view.horizontalScrollBar()->isVisible())
+            faults_ << QStringLiteral("list %1 scrolls sideways").arg(name(view));
+        // A product button's last line is its price.
+        const bool priced = qobject_cast<const TUrunGrid*>(&view);
+        const QAbstractItemModel& model = *view.model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QModelIndex index = model.index(row, column);
+                const QString text = index.data().toString();
+                if (text.isEmpty())
+                    continue;
+                const QRect item = view.visualRect(index);
+                if (item.left() < 0 || item.right() >= view.viewport()->width())
+                    faults_ << QStringLiteral("list %1 shows \"%2\" at %3 beyond its %4 px")
+                                   .arg(name(view), text, Misfits::text(item))
+                                   .arg(view.viewport()->width());
+                QStyleOptionViewItem option;
+                option.initFrom(&view);
+                option.widget = &view;
+                option.rect = item;
+                const auto caption = captions->layOut(option, index);
+                const qsizetype priceStart = priced ? text.lastIndexOf(u'\n') : text.size();
+                faults_ << captionFaults(caption, item, text.left(priceStart), text.mid(priceStart + 1));
+            }
+        }
     }
 
     // Each shown column is as wide as its caption, and where the captions and values fit side by
@@ -306,7 +371,14 @@ public:
             "('000101', 'Türk Kahvesi', 45, 10, '01', 1), ('000102', 'Americano', 60, 10, '01', 1),"
             "('000103', 'Sütlü Filtre Kahve', 65, 10, '01', 1), ('000104', 'Ihlamur', 35, 10, '01', 1),"
             "('000105', 'Çay', 15, 10, '01', 1), ('000106', 'Sıcak Çikolata', 70, 10, '01', 1),"
-            "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1);"
+            "('000107', 'Salep', 55, 10, '01', 1), ('000108', 'Bitki Çayı Karışık', 40, 10, '01', 1),"
+            // Names as long as menus have them, and the largest price a product card takes.
+            "('000109', 'Karamelli Macchiato Büyük Boy Fındık Şuruplu', 145.5, 10, '01', 1),"
+            "('000110', 'Çikolatakaramelfındıkantepfıstıklıkruvasan', 99999999999999.99, 10, '01', 1),"
+            "('000111', repeat('W', 30), 9999999.99, 10, '01', 1);"
+            "INSERT INTO UGRUP (KODU, ADI) VALUES"
+            "  ('05', 'Sıcak ve Soğuk Özel Kahve Çeşitleri Büyük Boy Menü'),"
+            "  ('06', 'KARAMELLİMACCHİATOBÜYÜKBOY İÇECEKLER');"
             "INSERT INTO URUN (KODU, ADI, FIYAT, KDV, GRUP, GOSTER, BARKOD, MALIYET) VALUES "
             "('1001234567895', 'Organik Tam Buğdaylı Ekşi Mayalı Köy Ekmeği 750 gr', 9999999.99, 10, '04', "
             "1, "
@@ -421,6 +493,14 @@ public:
         check(form);
     }
 
+    // The sales screen showing the bill with these totals (subtotal, total).
+    void billTotals(const char* satisTutari, const char* toplam) {
+        admin.exec(
+            QStringLiteral("UPDATE A_Adisyon SET STOPLAM = $1::numeric, TOPLAM = $2::numeric WHERE ID = $3"),
+            {QString::fromLatin1(satisTutari), QString::fromLatin1(toplam), billId});
+        mainForm();
+    }
+
     ScriptedDialogs script;
     TBilgiler bilgiler;
     report::ReportEngine engine;
@@ -438,6 +518,10 @@ const WindowRow Windows[] = {
     {"Login", [](ScreenFit& s) { s.check(TFLogin(s.dm, s.bilgiler), &TFLogin::ConnectAndFill); }},
     {"SalesScreen", [](ScreenFit& s) { s.mainForm(); }},
     {"OrderPage", [](ScreenFit& s) { s.mainForm([](TfMainForm& form) { form.BtnYeniHizli->click(); }); }},
+    {"SalesScreenTotals", [](ScreenFit& s) { s.billTotals("12345678.90", "140247014.11"); }},
+    // The largest subtotal its column holds, and a total as large.
+    {"SalesScreenLargestTotals",
+     [](ScreenFit& s) { s.billTotals("99999999999999.9999", "99999999999999.99"); }},
     {"Payment", [](ScreenFit& s) { s.modal([&] { TFOdemeAl::Open(s.dm, s.bilgiler, s.billId); }); },
      Columns::AllInView},
     {"BillList", [](ScreenFit& s) { s.modal([&] { TFAcikAdisyonlar::Open(s.dm, s.bilgiler); }); }},
