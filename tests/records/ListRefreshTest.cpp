@@ -1,15 +1,20 @@
 #include "ProductsFixture.h"
+#include "core/KeepAlive.h"
 #include "platform/grid/CardView.h"
 #include "platform/grid/Filter.h"
 #include "platform/grid/GridView.h"
 #include "records/FMusteriListe.h"
 #include "records/FUrunGrupListe.h"
 #include "records/FUrunKartListe.h"
+#include "support/DroppedPackets.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerOutOfReach.h"
+#include "support/StallMeter.h"
+#include "support/TcpForwarder.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -60,12 +65,29 @@ QStringList shownCodes(const grid::DataView& view) {
     return codes;
 }
 
+// How the server goes out of the terminal's reach.
+enum class Outage {
+    // The server stops: it ends the terminal's session and refuses new ones.
+    ServerStopped,
+    // The network drops every packet between the terminal and the server, without a word.
+    PacketsDropped,
+};
+
+std::string outageName(const testing::TestParamInfo<Outage>& info) {
+    return info.param == Outage::ServerStopped ? "ServerStopped" : "PacketsDropped";
+}
+
 } // namespace
 
-class ListRefresh : public ProductsFixture {
+class ListRefresh : public ProductsFixture, public testing::WithParamInterface<Outage> {
 protected:
     void SetUp() override {
         ProductsFixture::SetUp();
+        if (GetParam() == Outage::PacketsDropped) {
+            if (!DroppedPackets::possible())
+                GTEST_SKIP() << "dropping packets needs root";
+            signInThroughForwarder();
+        }
         for (const char* kodu : {"G1", "G2", "G3"})
             addGroup(QLatin1String(kodu), QStringLiteral("Grup ") + QLatin1String(kodu));
         addProduct(QStringLiteral("P1"), QStringLiteral("Çay"));
@@ -79,12 +101,51 @@ protected:
     void addCustomer(const QString& kodu, const QString& unvan) {
         admin.exec(QStringLiteral("INSERT INTO A_Musteri (Kodu, Unvan) VALUES ($1, $2)"), {kodu, unvan});
     }
+
+    // The server out of the terminal's reach while the returned guard lives. Packets are dropped
+    // until the keep-alive has found the link dead.
+    std::shared_ptr<void> outOfReach() {
+        if (GetParam() == Outage::ServerStopped)
+            return std::make_shared<ServerOutOfReach>(dm.Conn);
+        auto cable = std::make_shared<DroppedPackets>(forwarder->port());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !dm.Conn.isConnected(); }, 10000))
+            << "the keep-alive finds the link dead";
+        return cable;
+    }
+
+    // Once the guard is gone: a stopped server is reached by the next command; a link whose
+    // packets flow again, once the keep-alive has connected it again.
+    void awaitBack() {
+        if (GetParam() == Outage::ServerStopped)
+            return;
+        QSignalSpy reconnected(&*keepAlive, &TKeepAlive::reconnected);
+        EXPECT_TRUE(reconnected.wait(10000)) << "the keep-alive connects again";
+    }
+
+private:
+    // Signed in as the sign-in window does, with the terminal's link through a forwarder whose
+    // packets the test can drop; the keep-alive watches it as the main window's does.
+    void signInThroughForwarder() {
+        forwarder.emplace(TestDatabase::conninfo());
+        dm.ConnStr = forwarder->conninfo();
+        dm.Conn.setConnInfo(dm.ConnStr);
+        dm.Conn.setConnectTimeout(TDM::ConnectTimeoutSeconds);
+        dm.Conn.closeLink();
+        dm.Connect(true);
+        ASSERT_EQ(forwarder->connections(), 1);
+        keepAlive.emplace(dm);
+        keepAlive->start();
+    }
+
+    std::optional<TcpForwarder> forwarder;
+    std::optional<TKeepAlive> keepAlive;
 };
 
 // While the server is out of reach, a list command that reads the list again says once that it
-// cannot reach it and leaves the list as it was: the same rows, the same current row, the same
-// filter. Once the server is back the same command reads the list again.
-TEST_F(ListRefresh, AListThatCannotBeReadAgainKeepsItsRows) {
+// cannot reach it, without holding the screen, and leaves the list as it was: the same rows, the
+// same current row, the same filter. Once the server is back the same command reads the list
+// again.
+TEST_P(ListRefresh, AListThatCannotBeReadAgainKeepsItsRows) {
     const struct Case {
         const char* name;
         std::function<OpenList(TDM&)> open;
@@ -133,16 +194,20 @@ TEST_F(ListRefresh, AListThatCannotBeReadAgainKeepsItsRows) {
         const grid::Filter filter = list.view->filter();
         ScriptedDialogs script;
         {
-            const ServerOutOfReach down(dm.Conn);
+            const auto down = outOfReach();
             // Rows another terminal adds meanwhile appear only once the list is read again.
             addGroup(QStringLiteral("G4"), QStringLiteral("Grup G4"));
             addProduct(QStringLiteral("P4"), QStringLiteral("Çorba Tası"));
             addCustomer(QStringLiteral("K4"), QStringLiteral("Bora Pastane"));
-            // The first press meets the ended session, the second a connect the server refuses.
+            // A stopped server: the first press meets the ended session, the second a connect the
+            // server refuses. Dropped packets: the keep-alive found the link dead, and both presses
+            // fail at once instead of waiting out a connect.
             for (int press = 0; press < 2; ++press) {
                 const qsizetype told = script.texts().size();
                 script.expectInfo();
+                StallMeter meter;
                 list.press(press);
+                EXPECT_LE(meter.take(), 1000) << press;
                 EXPECT_EQ(script.texts().mid(told), QStringList{Unreachable}) << press;
                 EXPECT_EQ(shownCodes(*list.view), c.before) << press;
                 EXPECT_EQ(shown.currentRow(), 1) << press;
@@ -150,6 +215,7 @@ TEST_F(ListRefresh, AListThatCannotBeReadAgainKeepsItsRows) {
                 EXPECT_EQ(list.view->filter(), filter) << press;
             }
         }
+        awaitBack();
         const qsizetype told = script.texts().size();
         list.press(2);
         EXPECT_EQ(script.texts().size(), told) << "no message once the server is back";
@@ -157,3 +223,6 @@ TEST_F(ListRefresh, AListThatCannotBeReadAgainKeepsItsRows) {
         EXPECT_EQ(script.pending(), 0u);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outages, ListRefresh, testing::Values(Outage::ServerStopped, Outage::PacketsDropped),
+                         outageName);
