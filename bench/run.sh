@@ -7,7 +7,7 @@
 source "$(dirname "$0")/../scripts/common.sh"
 install_packages
 cmake -S "$TEZGO_ROOT" -B "$TEZGO_BUILD" -G Ninja -DTEZGO_BUILD_BENCH=ON >/dev/null
-cmake --build "$TEZGO_BUILD" --target tezgo_bench
+cmake --build "$TEZGO_BUILD" -j "${TEZGO_JOBS:-$(nproc)}" --target tezgo_bench
 start_server
 export TEZGO_BENCH_DB=${TEZGO_BENCH_DB:-Korvalis_Bench}
 if [ "$(psql_db postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$TEZGO_BENCH_DB'")" != 1 ]; then

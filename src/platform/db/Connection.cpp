@@ -263,23 +263,22 @@ RowStore Result::rows() const {
 
 void Result::appendTo(RowStore& store) const {
     const int rows = rowCount();
+    const int columns = columnCount();
     std::vector<unsigned> types;
-    for (int c = 0; c < columnCount(); ++c)
+    for (int c = 0; c < columns; ++c)
         types.push_back(columnType(c));
-    // A store that grows part by part grows as its blocks do, by half again each time.
-    if (store.rowCount() == 0)
-        for (int c = 0; c < columnCount(); ++c)
-            store.column(c).reserve(rows);
     // Row by row, as libpq keeps them: each column's block grows at its end.
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             ColumnValues& column = store.column(c);
-            if (PQgetisnull(res_, r, c)) {
+            const int length = PQgetlength(res_, r, c);
+            // A Null reads as an empty text: only an empty one is asked whether it is Null, one
+            // call fewer for each of the millions of cells a long list brings.
+            if (length == 0 && PQgetisnull(res_, r, c)) {
                 column.appendNull();
                 continue;
             }
             const char* text = PQgetvalue(res_, r, c);
-            const int length = PQgetlength(res_, r, c);
             if (!appendCompact(column, types[size_t(c)], text, length))
                 column.append(typedValue(text, length, types[size_t(c)]));
         }

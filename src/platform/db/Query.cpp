@@ -3,9 +3,41 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <future>
+
 namespace db {
 
 namespace {
+
+// Reads the parts of a list into its rows on a worker thread, each while the next part comes, so
+// that the server and libpq make the next part meanwhile. Until the worker is waited for (by the
+// next read, finish or the destructor) it alone touches the rows.
+class PartReader {
+public:
+    explicit PartReader(RowStore& rows)
+        : rows_(rows) {}
+    ~PartReader() {
+        if (reading_.valid())
+            reading_.wait();
+    }
+
+    // Waits for the part before, whose failure is thrown here, and starts reading this one.
+    void read(std::unique_ptr<Result> part) {
+        finish();
+        part_ = std::move(part);
+        reading_ = std::async(std::launch::async, [this] { part_->appendTo(rows_); });
+    }
+    void finish() {
+        if (reading_.valid())
+            reading_.get();
+        part_.reset();
+    }
+
+private:
+    RowStore& rows_;
+    std::unique_ptr<Result> part_;
+    std::future<void> reading_;
+};
 
 bool isNameChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
@@ -171,10 +203,14 @@ void Query::fetchInParts() {
         columns.append({res->columnName(c), res->columnType(c)});
     beginLoad(std::move(columns), res->rows());
     try {
-        for (int last = FirstPart; res->rowCount() == last; last = fetchRows_) {
+        // Nothing here returns to the event loop: no one else reads the rows while they grow.
+        PartReader reader(loadingRows());
+        for (int last = FirstPart, arrived = res->rowCount(); arrived == last; last = fetchRows_) {
             res = part(fetchRows_);
-            res->appendTo(loadingRows());
+            arrived = res->rowCount();
+            reader.read(std::move(res));
         }
+        reader.finish();
         conn.exec(QStringLiteral("CLOSE %1").arg(cursor));
         unit.commit();
     } catch (...) {

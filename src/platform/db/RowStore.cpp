@@ -29,8 +29,8 @@ Value ColumnValues::value(int row) const {
         return kept == wide_.end() ? Value() : kept->second;
     }
     if (kind_ == Kind::Text) {
-        const Span span = spans_[row];
-        return Value(QString::fromUtf8(bytes_.constData() + span.offset, span.length));
+        const QByteArrayView utf8 = bytesOf(spans_[row]);
+        return Value(QString::fromUtf8(utf8.data(), utf8.size()));
     }
     const int64_t n = numbers_[row];
     switch (kind_) {
@@ -57,8 +57,7 @@ Value ColumnValues::value(int row) const {
 std::optional<QByteArrayView> ColumnValues::text(int row) const {
     if (plain_ || kind_ != Kind::Text || nulls_[row])
         return std::nullopt;
-    const Span span = spans_[row];
-    return QByteArrayView(bytes_.constData() + span.offset, span.length);
+    return bytesOf(spans_[row]);
 }
 
 bool ColumnValues::encode(const Value& value, int64_t& number) const {
@@ -123,18 +122,6 @@ void ColumnValues::makePlain() {
     wide_ = {};
 }
 
-void ColumnValues::reserve(int rows) {
-    if (plain_) {
-        values_.reserve(rows);
-        return;
-    }
-    nulls_.reserve(size_t(rows));
-    if (kind_ == Kind::Text)
-        spans_.reserve(size_t(rows));
-    else
-        numbers_.reserve(size_t(rows));
-}
-
 void ColumnValues::append(const Value& value) {
     if (!plain_) {
         if (value.isNull() || keepWide(size(), value)) {
@@ -143,10 +130,9 @@ void ColumnValues::append(const Value& value) {
         }
         if (kind_ == Kind::Text && value.kind() == Kind::Text) {
             const QByteArray utf8 = value.toString().toUtf8();
-            appendText(utf8.constData(), int(utf8.size()));
-            return;
-        }
-        if (int64_t number = 0; encode(value, number)) {
+            if (appendCompactText(utf8.constData(), utf8.size()))
+                return;
+        } else if (int64_t number = 0; encode(value, number)) {
             nulls_.push_back(false);
             numbers_.push_back(number);
             return;
@@ -166,13 +152,13 @@ void ColumnValues::set(int row, const Value& value) {
         if (kind_ == Kind::Text && value.kind() == Kind::Text) {
             // The old bytes stay in the block unused; edits are few beside the rows a list holds.
             const QByteArray utf8 = value.toString().toUtf8();
-            if (Span span{}; appendBytes(utf8.constData(), utf8.size(), span)) {
-                spans_[row] = span;
+            if (Span span{}; appendBytes(utf8, span)) {
+                spans_.set(size_t(row), span);
                 nulls_[row] = false;
                 return;
             }
         } else if (int64_t number = 0; encode(value, number)) {
-            numbers_[row] = number;
+            numbers_.set(size_t(row), number);
             nulls_[row] = false;
             return;
         }
@@ -196,9 +182,9 @@ void ColumnValues::remove(int row) {
         wide_ = std::move(kept);
     }
     if (kind_ == Kind::Text)
-        spans_.erase(spans_.begin() + row);
+        spans_.erase(size_t(row));
     else
-        numbers_.erase(numbers_.begin() + row);
+        numbers_.erase(size_t(row));
 }
 
 void ColumnValues::appendDateTime(const QDate& date, int msecsOfDay) {

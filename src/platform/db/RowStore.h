@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GrowingArray.h"
 #include "Value.h"
 
 #include <QByteArray>
@@ -15,13 +16,14 @@ namespace db {
 using Row = QList<Value>;
 
 // The values of one column in the compact form of the column's kind: whole numbers, amounts,
-// doubles, truth values, days, times and moments as one 64-bit number each, texts as UTF-8 in
-// one block, with one bit for Null. A list of two years of bill lines holds millions of cells;
+// doubles, truth values, days, times and moments as one 64-bit number each, texts as UTF-8 side
+// by side, with one bit for Null. A list of two years of bill lines holds millions of cells;
 // a variant and a heap block for each would take several times the memory of the rows
-// themselves. A numeric beyond what an amount holds, rare in an amount or number column, is kept
-// beside the rows, its cell marked Null in the compact form. Any other value that does not fit
-// the column's form (another kind, an invalid date) turns the column into a list of plain
-// values, so that every value reads back as it was stored.
+// themselves. They grow in segments that never move, and the last rows of a column, as long as
+// they repeat one value, keep it once (TailRunArray). A numeric beyond what an amount holds, rare
+// in an amount or number column, is kept beside the rows, its cell marked Null in the compact
+// form. Any other value that does not fit the column's form (another kind, an invalid date) turns
+// the column into a list of plain values, so that every value reads back as it was stored.
 class ColumnValues {
 public:
     explicit ColumnValues(Value::Kind kind);
@@ -41,7 +43,6 @@ public:
         return numbers_[row];
     }
 
-    void reserve(int rows);
     void append(const Value& value);
     void set(int row, const Value& value);
     void remove(int row);
@@ -73,19 +74,16 @@ public:
     }
     void appendDateTime(const QDate& date, int msecsOfDay);
     void appendText(const char* utf8, int length) {
-        Span span;
-        if (!plain_ && kind_ == Value::Kind::Text && appendBytes(utf8, length, span)) {
-            nulls_.push_back(false);
-            spans_.push_back(span);
+        if (!plain_ && kind_ == Value::Kind::Text && appendCompactText(utf8, length))
             return;
-        }
         append(Value(QString::fromUtf8(utf8, length)));
     }
 
 private:
     struct Span {
-        uint32_t offset;
-        uint32_t length;
+        uint32_t offset = 0;
+        uint32_t length = 0;
+        bool operator==(const Span&) const = default;
     };
     template <typename MakeValue> void appendNumber(Value::Kind kind, int64_t number, MakeValue makeValue) {
         if (plain_ || kind_ != kind) {
@@ -95,15 +93,29 @@ private:
         nulls_.push_back(false);
         numbers_.push_back(number);
     }
-    bool appendBytes(const char* utf8, qsizetype length, Span& span) {
-        if (bytes_.size() + length > qsizetype(UINT32_MAX))
+    // False when the column's block of bytes is full.
+    bool appendCompactText(const char* utf8, qsizetype length) {
+        Span span{};
+        if (!appendBytes(QByteArrayView(utf8, length), span))
             return false;
-        span = {uint32_t(bytes_.size()), uint32_t(length)};
-        // Doubling: the block of a text column of a long list grows to hundreds of megabytes.
-        if (bytes_.size() + length > bytes_.capacity())
-            bytes_.reserve(std::max(2 * bytes_.capacity(), bytes_.size() + length));
-        bytes_.append(utf8, length);
+        nulls_.push_back(false);
+        spans_.push_back(span);
         return true;
+    }
+    bool appendBytes(QByteArrayView utf8, Span& span) {
+        // A text that repeats the last row's shares its bytes: lists repeat names and codes.
+        if (utf8.isEmpty() || (spans_.size() > 0 && bytesOf(spans_.back()) == utf8)) {
+            span = utf8.isEmpty() ? Span{} : spans_.back();
+            return true;
+        }
+        const std::optional<size_t> offset = bytes_.appendRun(utf8.data(), size_t(utf8.size()));
+        if (offset)
+            span = {uint32_t(*offset), uint32_t(utf8.size())};
+        return offset.has_value();
+    }
+    QByteArrayView bytesOf(Span span) const {
+        return span.length == 0 ? QByteArrayView("", 0)
+                                : QByteArrayView(bytes_.run(span.offset), span.length);
     }
     // The value as the column's number; false when it has no such form.
     bool encode(const Value& value, int64_t& number) const;
@@ -114,9 +126,11 @@ private:
     Value::Kind kind_;
     bool plain_ = false;
     std::vector<bool> nulls_;
-    std::vector<int64_t> numbers_;
-    std::vector<Span> spans_;
-    QByteArray bytes_;
+    // A column that holds one value in every row (or Null) keeps it once.
+    TailRunArray<int64_t, 4> numbers_;
+    TailRunArray<Span, 4> spans_;
+    // The texts' bytes, each text whole within one segment.
+    GrowingArray<char, 8> bytes_;
     QList<Value> values_;
     // The wide numerics by row; empty in all but a few columns.
     std::map<int, Value> wide_;

@@ -221,12 +221,8 @@ QByteArray Value::toParamText() const {
 
 std::optional<Money> exactAmount(const Value& value) {
     switch (value.kind()) {
-    case Value::Kind::Int: {
-        const int64_t whole = value.toInt64();
-        if (whole > Money::MaxExactUnits / Money::Scale || whole < -Money::MaxExactUnits / Money::Scale)
-            return std::nullopt;
-        return Money::fromInt(whole);
-    }
+    case Value::Kind::Int:
+        return exactAmount(value.toInt64());
     case Value::Kind::Double: {
         if (value.isWideNumeric()) {
             // From its digits: a double has too few for an amount of fifteen whole digits.
@@ -245,6 +241,12 @@ std::optional<Money> exactAmount(const Value& value) {
     default:
         return value.toMoney();
     }
+}
+
+std::optional<Money> exactAmount(int64_t whole) {
+    if (whole > Money::MaxExactUnits / Money::Scale || whole < -Money::MaxExactUnits / Money::Scale)
+        return std::nullopt;
+    return Money::fromInt(whole);
 }
 
 bool Value::operator==(const Value& o) const {

@@ -97,5 +97,7 @@ using Values = QList<Value>;
 // values as Value::toMoney reads them. Nothing for a number beyond the amounts Money holds
 // (about ±9,2·10^14) or one that is not finite, which would otherwise turn up wrapped around.
 std::optional<Money> exactAmount(const Value& value);
+// A whole number as such an amount; nothing beyond them.
+std::optional<Money> exactAmount(int64_t whole);
 
 } // namespace db

@@ -130,13 +130,17 @@ std::optional<db::Money> GridController::sum(const QString& field) const {
     const int index = fieldIndex(field);
     if (index < 0)
         return db::Money();
-    // A million cells are added here: an amount as it is, any other number checked.
+    // A million cells are added here: whole numbers and amounts as stored, without a Value.
+    const bool wholeNumbers = dataSet_->columnKind(index) == Kind::Int;
     int64_t total = 0;
     for (int raw : rows_) {
-        const db::Value& v = dataSet_->rawValue(raw, index);
-        if (!isNumeric(v.kind()))
+        std::optional<db::Money> amount;
+        if (const std::optional<int64_t> stored = dataSet_->rawWholeNumber(raw, index))
+            amount = wholeNumbers ? db::exactAmount(*stored) : db::Money::fromUnits(*stored);
+        else if (const db::Value v = dataSet_->rawValue(raw, index); isNumeric(v.kind()))
+            amount = db::exactAmount(v);
+        else
             continue;
-        const auto amount = v.kind() == db::Value::Kind::Money ? v.toMoney() : db::exactAmount(v);
         if (!amount || __builtin_add_overflow(total, amount->units(), &total))
             return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextAdvance.h"
+#include "platform/db/Value.h"
 
 #include <QFont>
 #include <QHash>
@@ -12,10 +13,11 @@ class GridController;
 class GridModel;
 
 // The width of the widest text each column shows, kept until the dataset's rows are replaced, the
-// columns change or the grid's font does: filtering, sorting and resizing measure nothing. Of a list
-// of many rows only the first rows are laid out; below them a text column works each text's advance
-// out from its characters, a column of numbers lays out its smallest and largest number, and dates
-// and times, and the texts of a column that stretches, are as wide as those of the first rows.
+// columns change or the grid's font does: filtering, sorting and resizing measure nothing. A date
+// or time column is as wide as its format's widest text, whatever its rows hold. Of a list of many
+// rows only the first rows are laid out; below them a text column works each text's advance out
+// from its characters, a column of numbers lays out those of its numbers that may show the widest
+// texts, and the texts of a column that stretches are as wide as those of the first rows.
 class ValueWidths {
 public:
     ValueWidths(const GridController& controller, const GridModel& model);
@@ -30,6 +32,10 @@ public:
 private:
     int measureColumn(int column);
     int measure(int column, const QList<int>& rawRows) const;
+    // The widest text the column's format gives a date or time, in each font its cells are drawn in.
+    int widestTemporalText(int column, db::Value::Kind kind) const;
+    // The rows below the first rows whose numbers may show the widest texts.
+    QList<int> widestLaterNumbers(int column, int field, db::Value::Kind kind) const;
     // The widest text below the first rows, from the advances of its characters.
     int widestLaterText(int column, int field);
     TextAdvance& advanceIn(const QFont& font);

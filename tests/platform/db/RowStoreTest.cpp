@@ -144,3 +144,40 @@ TEST(RowStore, TextBytesAreReadWithoutAStringOnlyForTexts) {
     EXPECT_FALSE(store.text(0, 0).has_value()) << "a column of plain values";
     EXPECT_EQ(store.value(0, 0), Value(QStringLiteral("Çay")));
 }
+
+// A long list's rows lie in many segments of the store: each reads back as stored, a text longer
+// than the segments around it among them, a column that repeats one value too when one row of it
+// changes, and a removed row's place closes up across the segments.
+TEST(RowStore, ManyRowsReadBackAcrossSegmentsAndARemovedRowClosesUp) {
+    constexpr int Rows = 5000;
+    const auto text = [](int row) {
+        return row == 3000 ? QString(70000, u'ş') : QStringLiteral("Ürün %1").arg(row / 2);
+    };
+    const auto price = [](int row) { return Money::fromInt(row == 2500 ? 7 : 5); };
+    RowStore store({Kind::Int, Kind::Text, Kind::Money});
+    for (int row = 0; row < Rows; ++row)
+        store.append({row % 7 == 0 ? Value() : Value(int64_t(row)), row % 5 == 0 ? Value() : Value(text(row)),
+                      Money::fromInt(5)});
+    store.set(2500, {int64_t(2500), text(2500), price(2500)});
+    const auto expectRow = [&](int at, int row) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(store.value(at, 0), row % 7 == 0 ? Value() : Value(int64_t(row)));
+        EXPECT_EQ(store.value(at, 1), row % 5 == 0 && row != 2500 ? Value() : Value(text(row)));
+        EXPECT_EQ(store.text(at, 1).has_value(), row % 5 != 0 || row == 2500);
+        EXPECT_EQ(store.value(at, 2), Value(price(row)));
+    };
+    for (int row = 0; row < Rows; ++row)
+        expectRow(row, row);
+
+    for (const int removed : {4000, 15, 0}) // 15 is the last row of the first segment
+        store.remove(removed);
+    ASSERT_EQ(store.rowCount(), Rows - 3);
+    QList<int> left;
+    for (int row = 0; row < Rows; ++row)
+        if (row != 4000 && row != 15 && row != 0)
+            left.append(row);
+    for (int at = 0; at < left.size(); ++at)
+        expectRow(at, left[at]);
+    store.append({int64_t(1), QStringLiteral("son"), Money::fromInt(5)});
+    EXPECT_EQ(store.row(Rows - 3), Row({int64_t(1), QStringLiteral("son"), Money::fromInt(5)}));
+}
