@@ -4,6 +4,7 @@
 #include "RunRows.h"
 #include "StatementLog.h"
 #include "Terminal.h"
+#include "platform/db/GrowingArray.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
 #include "reports/FFisListe.h"
@@ -28,11 +29,12 @@ namespace {
 // Two years of bills or bill lines take seconds each: a few rounds give a median.
 constexpr int ListRepeats = 3;
 
-// Bytes the program's heap holds in use (allocations not yet freed): unlike the resident size, it
-// falls again when a result or a list is freed, and heap pages kept for reuse do not count.
+// Bytes the program's heap holds in use (allocations not yet freed), with the row store's segments
+// mapped on their own: unlike the resident size, it falls again when a result or a list is freed,
+// and heap pages kept for reuse do not count.
 double heapMegabytes() {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return double(info.uordblks + info.hblkhd + db::SegmentMemory::mappedBytes()) / (1024.0 * 1024.0);
 }
 
 // Lets the windows lay out and paint what changed, as the event loop does after a command.

@@ -1,5 +1,6 @@
 #include "GrowingArray.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -11,6 +12,9 @@ namespace {
 
 // From this size on a segment is mapped on its own, on the bounds of the huge pages.
 constexpr size_t MappedBytes = size_t(2) << 20;
+
+// Lists are read on worker threads.
+std::atomic<size_t> mappedTotal{0};
 
 } // namespace
 
@@ -36,14 +40,19 @@ void* SegmentMemory::allocate(size_t bytes) {
 #ifdef MADV_HUGEPAGE
     madvise(aligned, bytes, MADV_HUGEPAGE);
 #endif
+    mappedTotal += bytes;
     return aligned;
 }
 
 void SegmentMemory::release(void* memory, size_t bytes) {
     if (bytes < MappedBytes)
         std::free(memory);
-    else
-        munmap(memory, bytes);
+    else if (munmap(memory, bytes) == 0)
+        mappedTotal -= bytes;
+}
+
+size_t SegmentMemory::mappedBytes() {
+    return mappedTotal;
 }
 
 } // namespace db

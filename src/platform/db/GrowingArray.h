@@ -16,6 +16,8 @@ namespace db {
 struct SegmentMemory {
     static void* allocate(size_t bytes);
     static void release(void* memory, size_t bytes);
+    // The bytes of the segments mapped on their own, which the heap's figures leave out.
+    static size_t mappedBytes();
 };
 
 // An array of plain values kept in segments, each twice the size of the one before, so that it
