@@ -64,7 +64,7 @@ rename_folder() {
 
 # Stops a cluster; nothing when it is not running.
 stop_if_running() {
-    as_pg_owner "$PGBIN/pg_ctl" -D "$1" status >/dev/null 2>&1 || return 0
+    server_running "$1" || return 0
     stop_cluster "$1"
 }
 
@@ -73,7 +73,7 @@ stop_if_running() {
 # eight).
 left_by_move() {
     local pidfile=$1/postmaster.pid lines=()
-    [ -f "$pidfile" ] && as_pg_owner "$PGBIN/pg_ctl" -D "$1" status >/dev/null 2>&1 || return 1
+    [ -f "$pidfile" ] && server_running "$1" || return 1
     mapfile -t lines < "$pidfile"
     [ "${lines[4]:-}" = "$SOCKET" ] || { [ ${#lines[@]} -ge 8 ] && [ -z "${lines[5]}" ]; }
 }
@@ -364,7 +364,7 @@ move() {
     rm -f "$STATE"
     sync_pgdir
     echo "Taşıma tamamlandı: '$TEZGO_ROLE' artık sade bir rol, sunucunun süper kullanıcısı '$TEZGO_SUPERUSER'."
-    echo "Eski veri klasörü saklandı: $KEPT (yeni kurulum sorunsuz çalışıyorsa silinebilir)."
+    echo "Eski veri klasörü saklandı: $KEPT."
     raise_caught_signal
 }
 

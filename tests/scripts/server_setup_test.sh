@@ -5,7 +5,8 @@
 # the server; a move that fails leaves the old installation running as it was, and the set-up
 # goes on; a move broken off at any moment, in any way, is put right by the next start; two starts
 # at once wait for each other; every start brings the working database's server routines up to
-# date.
+# date, waiting a bounded time for another counter's reads and only when they changed; a server
+# that does not start is told in Turkish with its cause; the server ends a dead client's sessions.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 # In memory where there is such a folder: the cases make some twenty clusters, and disks make each
@@ -20,6 +21,10 @@ EARLIER_FUNCTIONS=ede080d256b7d414a2842e28f3ca9823b5a3f0e3
 cleanup() {
     local rc=$? pid file
     [ ! -f "$TMP/writer.pid" ] || kill "$(cat "$TMP/writer.pid")" 2>/dev/null || true
+    # Programs that failed cases left holding a port.
+    for file in "$TMP"/*.holder; do
+        [ ! -f "$file" ] || kill "$(cat "$file")" 2>/dev/null || true
+    done
     # Set-ups that a failed case left, maybe stopped at a step of their move.
     for file in "$TMP"/*.setup; do
         [ ! -f "$file" ] || kill -9 -- -"$(cat "$file")" 2>/dev/null || true
@@ -148,7 +153,69 @@ fresh_setup() {
     [ "$login" = "$TEZGO_ROLE" ] || fail "Database.ini names $login"
     check_rights "$TEZGO_DB" "$login"
     [ "$(stat -c %a "$PGPASSFILE")" = 600 ] || fail "the password file is readable by others"
+    check_dead_client_limits
+    # A server an earlier set-up left running gets them too.
+    psql_super -c "ALTER SYSTEM RESET ALL" -c "SELECT pg_reload_conf()" >/dev/null
+    start_server
+    check_dead_client_limits
     echo "fresh set-up: ok"
+    plain_start_port_taken
+}
+
+# A new session over TCP ends when its client has been silent 10 s and then unanswered 4 probes
+# 5 s apart, or leaves sent data unacknowledged for 30 s.
+check_dead_client_limits() {
+    local limits
+    limits=$(psql -X -h 127.0.0.1 -d "$TEZGO_DB" -tA -c "SHOW tcp_keepalives_idle" -c "SHOW tcp_keepalives_interval" \
+        -c "SHOW tcp_keepalives_count" -c "SHOW tcp_user_timeout" | paste -sd ' ')
+    [ "$limits" = "10 5 4 30000" ] || fail "a new session's limits for a dead client: $limits"
+}
+
+# A program of the test's own listens on the server's port until released; HOLDER is its id.
+hold_port() {
+    perl -MIO::Socket::INET -e 'my $socket = IO::Socket::INET->new(LocalAddr => "127.0.0.1",
+        LocalPort => $ARGV[0], Listen => 5, ReuseAddr => 1) or die "$!"; sleep 600' "$TEZGO_PGPORT" 9<&- &
+    HOLDER=$!
+    echo "$HOLDER" > "$TEZGO_PGDIR.holder"
+    local i
+    for i in $(seq 100); do
+        ! ss -Hltn "sport = :$TEZGO_PGPORT" | grep -q . || return 0
+        sleep 0.1
+    done
+    fail "the port is not held"
+}
+
+release_port() {
+    kill "$HOLDER"
+    wait "$HOLDER" 2>/dev/null || true
+    rm "$TEZGO_PGDIR.holder"
+}
+
+# What a start printed when its server did not start: a HATA line with the cause, naming the
+# server's log.
+check_cannot_start() {
+    local out=$1 cause=$2
+    grep -Eq "^HATA: Veritabanı sunucusu başlatılamadı: $cause.*; ayrıntılar $TEZGO_PGDIR/data/server.log dosyasında\.$" \
+        "$out" || fail "no Turkish word of why the server did not start: $(cat "$out")"
+}
+
+port_taken_cause() {
+    echo "$TEZGO_PGPORT numaralı bağlantı noktasını başka bir program kullanıyor \(perl, süreç $HOLDER\)"
+}
+
+# The stopped server's port held by another program: the start says so and by which program; once
+# that program ends the next start runs the server with every row.
+plain_start_port_taken() {
+    local rows
+    rows=$(row_counts "$TEZGO_DB")
+    stop_cluster "$TEZGO_PGDIR/data"
+    hold_port
+    ! (start_server) > "$TEZGO_PGDIR.out" 2>&1 || fail "a start went on with its port taken"
+    check_cannot_start "$TEZGO_PGDIR.out" "$(port_taken_cause)"
+    release_port
+    start_server
+    [ "$(row_counts "$TEZGO_DB")" = "$rows" ] || fail "rows changed after the port was freed"
+    echo "plain start with its port taken: ok"
 }
 
 # A data folder as the earlier set-up made it: initdb -U tezgo, the working database and a second
@@ -367,6 +434,103 @@ SQL
     )" = $'t|t\n15.0000' ] || fail "the price change does not work"
 }
 
+# Another counter's report holds a long read of a view that db/functions.sql makes. A start with
+# the routines unchanged queues no lock, so the view's readers never wait. With them changed the
+# start says it may make readers wait, and a reader queued behind it waits no longer than the
+# bound, not the report's length; the start then changes nothing and stops with a HATA line, and
+# once the report ends the next start brings the routines up to date.
+functions_in_use() {
+    start_server
+    create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
+    psql_db "$TEZGO_DB" -c "BEGIN" -c "SELECT count(*) FROM DepartmanAdlari" -c "SELECT pg_sleep(600)" \
+        >/dev/null 2>&1 9<&- &
+    local report=$! setup waited=
+    until [ "$(psql_super -tAc "SELECT count(*) FROM pg_stat_activity WHERE query = 'SELECT pg_sleep(600)'")" = 1 ]; do
+        sleep 0.1
+    done
+
+    set_up > "$TEZGO_PGDIR.out" 2>&1 &
+    setup=$!
+    while kill -0 "$setup" 2>/dev/null; do
+        [ "$(psql_super -tAc "SELECT count(*) FROM pg_locks WHERE NOT granted")" = 0 ] || waited=1
+        read_view_within 30
+    done
+    wait "$setup" || fail "the start failed: $(cat "$TEZGO_PGDIR.out")"
+    [ -z "$waited" ] || fail "a start with the routines unchanged waited for a lock"
+    ! grep -q güncelleniyor "$TEZGO_PGDIR.out" || fail "unchanged routines applied: $(cat "$TEZGO_PGDIR.out")"
+
+    psql_db "$TEZGO_DB" -c "COMMENT ON DATABASE \"$TEZGO_DB\" IS 'önceki sürüm'"
+    set_up > "$TEZGO_PGDIR.out" 2>&1 &
+    setup=$!
+    until [ "$(psql_super -tAc "SELECT count(*) FROM pg_locks WHERE NOT granted")" != 0 ]; do
+        kill -0 "$setup" 2>/dev/null || fail "the start never waited: $(cat "$TEZGO_PGDIR.out")"
+        sleep 0.1
+    done
+    read_view_within 30
+    ! wait "$setup" || fail "the start went on with the routines not applied"
+    grep -q "^\"$TEZGO_DB\" veritabanının sunucu işlevleri güncelleniyor (db/functions.sql); öteki terminallerin okumaları en çok [0-9]* saniye bekleyebilir\.$" \
+        "$TEZGO_PGDIR.out" || fail "the start did not say it may make readers wait: $(cat "$TEZGO_PGDIR.out")"
+    grep -q "^HATA: \"$TEZGO_DB\" veritabanının sunucu işlevleri güncellenemedi: .*raporlar bitince yeniden başlatın\.$" \
+        "$TEZGO_PGDIR.out" || fail "no HATA line: $(cat "$TEZGO_PGDIR.out")"
+    [ "$(applied_functions_version "$TEZGO_DB")" = "önceki sürüm" ] || fail "the failed apply changed the version"
+
+    psql_super -c "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query = 'SELECT pg_sleep(600)'" >/dev/null
+    wait "$report" || true
+    set_up > "$TEZGO_PGDIR.out" 2>&1
+    [ "$(applied_functions_version "$TEZGO_DB")" = "$(functions_version)" ] || fail "the routines were not applied"
+    check_functions_current
+    echo "routines applied only when changed, waiting a bounded time: ok"
+}
+
+# start_server and the working database, as run.sh does.
+set_up() {
+    start_server
+    create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
+}
+
+# A new session reads the departments' view, in less than the given seconds.
+read_view_within() {
+    PGOPTIONS="-c statement_timeout=${1}s" psql -X -d "$TEZGO_DB" -tAc "SELECT count(*) FROM DepartmanAdlari" \
+        >/dev/null || fail "a reader of the view waited on the start"
+}
+
+# The moved cluster cannot start, for a setting it refuses or another program on its port: the start
+# stops with a HATA line naming the cause and the server's log, and says that the old folder must be
+# kept; once the cause is gone the next start runs the server with every row, and only now says
+# that the old folder may go.
+moved_cannot_start() {
+    local cause=$1 said
+    earlier_setup
+    start_setup_paused yerinde > "$TEZGO_PGDIR.out" 2>&1
+    wait_until_paused
+    case $cause in
+        setting)
+            echo "shared_buffers = 'cok'" >> "$TEZGO_PGDIR/data/postgresql.auto.conf"
+            said='sunucu bir ayarı kabul etmedi: invalid value for parameter "shared_buffers": "cok"'
+            ;;
+        port)
+            hold_port
+            said=$(port_taken_cause)
+            ;;
+    esac
+    kill -CONT -- -"$SETUP"
+    ! wait "$SETUP" || fail "the set-up went on without its server"
+    check_cannot_start "$TEZGO_PGDIR.out" "$said"
+    grep -q "^Eski veri klasörü $TEZGO_PGDIR/data.eski-[0-9-]*, yeni sunucu çalışana dek silinmemeli\.$" \
+        "$TEZGO_PGDIR.out" && ! grep -q silinebilir "$TEZGO_PGDIR.out" ||
+        fail "the old folder was not said to be kept: $(cat "$TEZGO_PGDIR.out")"
+    case $cause in
+        setting) sed -i '$d' "$TEZGO_PGDIR/data/postgresql.auto.conf" ;;
+        port) release_port ;;
+    esac
+    start_server > "$TEZGO_PGDIR.next" 2>&1
+    grep -q "^Yeni sunucu çalışıyor; eski veri klasörü $TEZGO_PGDIR/data.eski-[0-9-]* artık silinebilir\.$" \
+        "$TEZGO_PGDIR.next" || fail "the old folder was not said to be free: $(cat "$TEZGO_PGDIR.next")"
+    check_rows
+    check_moved
+    echo "moved cluster that cannot start ($cause): ok"
+}
+
 # What an interrupted move of an earlier version of the set-up, which noted no steps, left: with the
 # data folder renamed away, a start says so and makes no new cluster; with the old server left on
 # the move's socket and the dumps' password file beside it, a start stops that server, removes
@@ -394,10 +558,12 @@ earlier_leftovers() {
 }
 
 # Starts the set-up (start_server, then the working database as run.sh makes it) in a session of
-# its own, as from a terminal, so that SIGINT reaches it (a background job ignores it), with the
-# move stopping itself at the given step. SETUP is its process id, that of its process group too.
+# its own, as from a terminal, so that SIGINT reaches it (a background job ignores it), and with
+# SIGHUP at its default too (the tests may run under nohup, and a shell cannot catch a signal
+# ignored at its start), the move stopping itself at the given step. SETUP is its process id, that
+# of its process group too.
 start_setup_paused() {
-    TEZGO_TEST_MOVE_PAUSE=$1 setsid env --default-signal=INT bash -c 'source "$1/scripts/common.sh"
+    TEZGO_TEST_MOVE_PAUSE=$1 setsid env --default-signal=INT,HUP bash -c 'source "$1/scripts/common.sh"
         start_server
         create_database "$TEZGO_DB" schema.sql functions.sql demo.sql' _ "$ROOT" &
     SETUP=$!
@@ -516,12 +682,15 @@ if ! git -C "$ROOT" show "$EARLIER_FUNCTIONS:db/functions.sql" > "$TMP/functions
 fi
 on_server fresh fresh_setup
 on_server template earlier_template
+on_server inuse functions_in_use
 wait_for_cases
 on_server earlier migration
 on_server restore failed_restore
 on_server unclean unclean_shutdown
 on_server two two_starts
 on_server leftovers earlier_leftovers
+on_server refused moved_cannot_start setting
+on_server porttaken moved_cannot_start port
 if [ "$(id -u)" = 0 ]; then
     mkdir "$TMP/noroom"
     mount -t tmpfs -o size=100m,mode=755 tmpfs "$TMP/noroom"
