@@ -7,6 +7,8 @@ const QString TBillStep::ClosedMessage =
                    "hali gösteriliyor.");
 const QString TBillStep::GoneMessage =
     QStringLiteral("Bu adisyon başka bir terminalde silinmiş; değişiklik kaydedilmedi.");
+const QString TBillStep::PaidMessage =
+    QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz.");
 
 void TBillRefusal::Tell(db::Connection& conn, int adisyonId, const QString& closedMessage) const {
     db::Query bill(conn, QStringLiteral("SELECT 1 FROM A_Adisyon WHERE ID = :ID"));

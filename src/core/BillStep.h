@@ -28,6 +28,8 @@ struct TBillStep {
 
     static const QString ClosedMessage;
     static const QString GoneMessage;
+    // A payment asked for a bill closed meanwhile: its payment was taken.
+    static const QString PaidMessage;
 };
 
 // What a window does with its bill when a step was refused because the bill is no longer open.

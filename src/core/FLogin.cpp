@@ -79,12 +79,11 @@ bool TFLogin::ConnectAndFill() {
     } catch (const db::DbError& e) {
         // One line per failure: the server's message may span several. A string that is not read
         // (libpq cannot read it, or its password may have run into its other parts) is left out
-        // whole: its refusal says which key or part to check.
+        // whole: its refusal says which key or part to check. Of a string holding a secret, the
+        // connection has already put the terminal's reason in place of the client library's.
         const QString connStr = db::connInfoWithoutSecrets(dm_.ConnStr);
-        // The server's text may quote an address's user cut short, past any replacement: ours stands in.
-        const QString reason =
-            (db::addressHoldsCredentials(dm_.ConnStr) ? db::userMessage(e) : e.message()).simplified();
-        const QString line = (connStr.isEmpty() ? QString() : connStr + QStringLiteral(" - ")) + reason;
+        const QString line =
+            (connStr.isEmpty() ? QString() : connStr + QStringLiteral(" - ")) + e.message().simplified();
         try {
             TDM::AppendExeLog(line);
         } catch (const std::exception& logError) {

@@ -571,7 +571,7 @@ void TFOdemeAl::RestToAccount() {
 
 void TFOdemeAl::SifirlaClick() {
     if (!TXTFaturaETTN->text().trimmed().isEmpty() && !txtFaturaNo->text().trimmed().isEmpty()) {
-        TDM::Info(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
+        TDM::Info(TBillStep::PaidMessage);
         return;
     }
     if (stepWritten(kaydi_.ResetPayments(AdisyonId)))
@@ -651,7 +651,7 @@ void TFOdemeAl::FiyatYazClick() {
 void TFOdemeAl::PavoClick() {
     // A device document of a reopened bill is asked about by the device payment itself.
     if (!dm_.IsBillOpen(AdisyonId)) {
-        showBillNoLongerOpen(QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz."));
+        showBillNoLongerOpen(TBillStep::PaidMessage);
         return;
     }
     const TPaymentDevice::Function pay = hooks::get<TPaymentDevice>();

@@ -12,12 +12,6 @@
 
 using db::Money;
 
-namespace {
-
-const QString AlreadyPaid = QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz.");
-
-} // namespace
-
 void TFOdemeAl::btnYazdirClick(int tag) {
     if (tag == 2) {
         // A closed bill still gets its slip; a deleted one gets none and is left.
@@ -92,7 +86,7 @@ bool TFOdemeAl::bookPayment(const TOdemeKaydi::Odeme& payment) {
     case TOdemeKaydi::AdisyonYok:
     case TOdemeKaydi::OdemeAlinmis:
         // Closed or deleted meanwhile, on another terminal.
-        showBillNoLongerOpen(AlreadyPaid);
+        showBillNoLongerOpen(TBillStep::PaidMessage);
         break;
     case TOdemeKaydi::TutarTutmuyor:
         TXTTOPLAM->setText(booking.AdisyonToplami().toEditText());

@@ -1,5 +1,6 @@
 #include "PosOdeme.h"
 
+#include "BillStep.h"
 #include "DMUnit.h"
 #include "OkcThread.h"
 #include "platform/command/Command.h"
@@ -144,9 +145,9 @@ void TPosOdeme::BtnPavoMasaOdemeAlClick(int adisyonId, const TBilgiler& bilgiler
         return;
     }
     if (!dm_.IsBillOpen(adisyonId)) {
-        TDM::Info(QStringLiteral("ödemesi zaten alınmış. Yeni ödeme alınamaz."));
-        if (RefreshSalesScreen)
-            RefreshSalesScreen();
+        // Paid or deleted at another counter meanwhile: the sales screen is read again either way.
+        TBillRefusal{.ShowAsItNowIs = RefreshSalesScreen, .Leave = RefreshSalesScreen}.Tell(
+            dm_.Conn, adisyonId, TBillStep::PaidMessage);
         return;
     }
     // An open bill with a device document was paid on the device and reopened: a second document

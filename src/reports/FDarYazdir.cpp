@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -68,6 +69,15 @@ QStringList RichLines(const QTextEdit* richEdit) {
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+void RefillPane(QTextEdit* pane, const std::function<void(QTextEdit*)>& build) {
+    QTextEdit draft;
+    draft.setPalette(pane->palette());
+    draft.setFont(pane->font());
+    build(&draft);
+    pane->clear();
+    QTextCursor(pane->document()).insertFragment(QTextDocumentFragment(draft.document()));
 }
 
 QStringList TFDarYazdir::Lines() const {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 class QTextEdit;
@@ -17,6 +18,10 @@ void AppendRichLine(QTextEdit* richEdit, const QString& text, TFontStyles style 
                     const QColor& color = {});
 // The lines of a rich edit as they print: its text without styles, one entry per line.
 QStringList RichLines(const QTextEdit* richEdit);
+// Fills a report pane anew: build writes the whole text into a pane of its own, and only a text
+// written to its end takes the place of the pane's. When build throws (the server out of reach
+// halfway), the pane keeps what it showed and the error goes on to the caller.
+void RefillPane(QTextEdit* pane, const std::function<void(QTextEdit*)>& build);
 
 // "Seçimli Raporlar": a document its creator writes line by line (AppendRichLine into RE),
 // printed as plain text lines. Shown without waiting; it frees itself when closed.

@@ -189,12 +189,13 @@ TUrunRaporSecimi TFUrunSecimliRapor::selection() const {
 }
 
 void TFUrunSecimliRapor::write(const QList<TReportLine>& lines) {
-    for (const TReportLine& line : lines)
-        AppendReportLine(RE, line);
+    RefillPane(RE, [&lines](QTextEdit* pane) {
+        for (const TReportLine& line : lines)
+            AppendReportLine(pane, line);
+    });
 }
 
 void TFUrunSecimliRapor::productReport(bool withAmount) {
-    RE->clear();
     const TUrunRaporSecimi secim = selection();
     write(TUrunSecimliSorgu::ProductReport(secim, sorgu_.ProductSales(secim), withAmount));
 }
@@ -208,7 +209,6 @@ void TFUrunSecimliRapor::ProductQuantityReportClick() {
 }
 
 void TFUrunSecimliRapor::DailyPaymentReportClick() {
-    RE->clear();
     const QDate bas = DtTarBas->date(), son = DtTarBitis->date();
     write(TUrunSecimliSorgu::DailyPaymentReport(bas, son, sorgu_.DailyPayments(bas, son)));
 }

@@ -57,6 +57,7 @@ protected:
 
 private:
     TUrunRaporSecimi selection() const;
+    // The report's lines in the pane, in place of what it showed.
     void write(const QList<TReportLine>& lines);
     void productReport(bool withAmount);
 

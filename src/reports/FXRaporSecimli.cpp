@@ -30,8 +30,7 @@ TFXRaporSecimli::TFXRaporSecimli(TDM& dm, QWidget* parent)
     : QDialog(parent)
     , SPXRapor(dm.Conn)
     , MX1(new QTextEdit(this))
-    , dm_(dm)
-    , writer_(MX1) {
+    , dm_(dm) {
     setObjectName(QStringLiteral("TFXRaporSecimli"));
     setWindowTitle(QStringLiteral("XRaporu"));
 
@@ -173,26 +172,25 @@ void TFXRaporSecimli::BtnGosterClick() {
         dialogs::service().message(QStringLiteral("Başlangıç tarihi bitiş tarihinden büyük olamaz."));
         return;
     }
-    MX1->clear();
     QFont font(QStringLiteral("Courier New"), 11);
     font.setStyleHint(QFont::TypeWriter);
     MX1->setFont(font);
     try {
-        buildDays(BasTarih->date(), BitTarih->date());
+        RefillPane(MX1, [this](QTextEdit* pane) { buildDays(pane, BasTarih->date(), BitTarih->date()); });
     } catch (const db::DbError& error) {
-        // The lines written so far stay; the server's own text goes to the log.
+        // The pane keeps the report it showed; the server's own text goes to the log.
         SPXRapor.close();
         TDM::LogError(error.message(), QStringLiteral("X Raporu"));
-        TDM::Info(
-            QStringLiteral("X raporu veritabanından okunamadı; rapor yarıda kaldı. Bağlantıyı denetleyip "
-                           "raporu yeniden alın."));
+        TDM::Info(QStringLiteral("X raporu veritabanından okunamadı; ekrandaki rapor değişmedi. Bağlantıyı "
+                                 "denetleyip raporu yeniden alın."));
     }
     MX1->setFocus();
     MX1->moveCursor(QTextCursor::Start);
 }
 
-void TFXRaporSecimli::buildDays(const QDate& first, const QDate& last) {
-    const auto plain = [this](const QString& text) { AppendRichLine(MX1, text); };
+void TFXRaporSecimli::buildDays(QTextEdit* pane, const QDate& first, const QDate& last) {
+    const auto plain = [pane](const QString& text) { AppendRichLine(pane, text); };
+    TXRaporYazici writer(pane);
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         plain(QString());
         plain(QStringLiteral("RAPOR TARİHİ: ") + day.toString(QStringLiteral("dd.MM.yyyy")));
@@ -202,18 +200,18 @@ void TFXRaporSecimli::buildDays(const QDate& first, const QDate& last) {
         plain(CbTumDep->isChecked() ? QStringLiteral("Tüm Departmanlar")
                                     : QStringLiteral("Departman: ") + DepartmanKodu + QStringLiteral(" - ") +
                                           DepartmentName(DepartmanKodu));
-        WriteSections(day);
+        WriteSections(writer, day);
         plain(QString());
         plain(QString());
     }
 }
 
-void TFXRaporSecimli::WriteSections(const QDate& day) {
-    writer_.ResetTotals();
-    writer_.SumDayTotals(SPXRapor);
+void TFXRaporSecimli::WriteSections(TXRaporYazici& writer, const QDate& day) {
+    writer.ResetTotals();
+    writer.SumDayTotals(SPXRapor);
     SPXRapor.close();
     if (CbKasaSatisAnalizi->isChecked())
-        writer_.WriteCashSection();
+        writer.WriteCashSection();
 
     using Writer = void (TXRaporYazici::*)(db::DataSet&);
     struct Section {
@@ -238,11 +236,9 @@ void TFXRaporSecimli::WriteSections(const QDate& day) {
         if (!section.box->isChecked())
             continue;
         openProcedure(section.procedure, day, section.allBills ? 0 : InvoicedOnlyFlag());
-        (writer_.*section.write)(SPXRapor);
+        (writer.*section.write)(SPXRapor);
         SPXRapor.close();
     }
-    MX1->setFocus();
-    MX1->moveCursor(QTextCursor::Start);
 }
 
 void TFXRaporSecimli::btnYazdirClick() {

@@ -47,8 +47,8 @@ public:
     // Shift is not held down. Read afresh at each call.
     int InvoicedOnlyFlag();
     QString DepartmentName(const QString& code);
-    // The sections of one day below its department line.
-    void WriteSections(const QDate& day);
+    // The sections of one day below its department line, by the writer of the text being built.
+    void WriteSections(TXRaporYazici& writer, const QDate& day);
 
     QString DepartmanKodu;
     db::Query SPXRapor;
@@ -78,8 +78,8 @@ private:
     // The twelve boxes that "Seçimleri Temizle" and "Hepsi" set.
     QList<QCheckBox*> checkBoxes() const;
     void openProcedure(TXRaporVerisi::Procedure procedure, const QDate& day, int faturali);
-    void buildDays(const QDate& first, const QDate& last);
+    // The report of the date range, written into pane.
+    void buildDays(QTextEdit* pane, const QDate& first, const QDate& last);
 
     TDM& dm_;
-    TXRaporYazici writer_;
 };

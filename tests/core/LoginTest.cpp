@@ -3,6 +3,7 @@
 #include "core/FSifreGir.h"
 #include "core/MainForm.h"
 #include "platform/db/ConnParams.h"
+#include "platform/db/DbError.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>
@@ -182,13 +183,25 @@ protected:
             << shown.toStdString();
     }
 
-    void expectNoPieceOf(const QString& password) const {
+    // Nothing of the password on screen, in the log, or in the server name the connection looks up
+    // (the keywords a connect hands the client library, or none when the string is refused).
+    void expectNoPieceOf(const QString& password, const QString& connStr) const {
+        QString lookedUp;
+        try {
+            for (const auto& [key, value] : db::connParams(connStr, 0))
+                if (key == "host")
+                    lookedUp = QString::fromUtf8(value);
+        } catch (const db::DbError&) {
+            // Refused before any connect.
+        }
         QStringList pieces;
         for (qsizetype i = 0; i + 3 <= password.size(); ++i)
-            if (logged.contains(password.mid(i, 3)) || shown.contains(password.mid(i, 3)))
-                pieces << password.mid(i, 3);
-        EXPECT_TRUE(pieces.isEmpty()) << pieces.join(u' ').toStdString() << "\nlog: " << logged.toStdString()
-                                      << "\nshown: " << shown.toStdString();
+            for (const QString& text : {logged, shown, lookedUp})
+                if (text.contains(password.mid(i, 3)))
+                    pieces << password.mid(i, 3);
+        EXPECT_TRUE(pieces.isEmpty())
+            << pieces.join(u' ').toStdString() << "\nlog: " << logged.toStdString()
+            << "\nshown: " << shown.toStdString() << "\nhost: " << lookedUp.toStdString();
     }
 
     QString shown;
@@ -221,17 +234,30 @@ TEST_F(RefusedConnect, ARefusedConnectionStringLeavesNoPieceOfItsPasswordOnScree
         {"postgresql://tezgo:Qz7Jx/9Vw4K@127.0.0.1:1/Korvalis_2025", "Qz7Jx/9Vw4K"},
         {"postgresql://tezgo:Qz7Jx?9V&w4K/Korvalis_2025", "Qz7Jx?9V&w4K"},
         {"postgresql://tezgo@127.0.0.1:1/Korvalis_2025?sslmode=disable&password=Qz7Jx@9Vw4K", "Qz7Jx@9Vw4K"},
+        // ... and without a server after it: the password's rest stands where the server's name does.
+        {"postgresql://tezgo:Qz7Jx@9Vw4K/Korvalis_2025", "Qz7Jx@9Vw4K"},
+        {"postgresql://tezgo:Qz7Jx@9Vw4K:1/Korvalis_2025", "Qz7Jx@9Vw4K"},
+        {"postgresql://tezgo:Qz7Jx@9Vw4K", "Qz7Jx@9Vw4K"},
+        // A password run into a key whose value the client library refuses, quoting it.
+        {"password=Qz7Jx sslmode=9Vw4K", "Qz7Jx sslmode=9Vw4K"},
+        {"host=127.0.0.1 port=1 password=Qz7Jx gssencmode=9Vw4K", "Qz7Jx gssencmode=9Vw4K"},
+        {"host=127.0.0.1 password=Qz7Jx port=9Vw4K", "Qz7Jx port=9Vw4K"},
+        {"host=127.0.0.1 port=1 password=Qz7Jx keepalives=9Vw4K", "Qz7Jx keepalives=9Vw4K"},
+        {"postgresql://tezgo@127.0.0.1:1/Korvalis_2025?password=Qz7Jx&sslmode=9Vw4K", "Qz7Jx&sslmode=9Vw4K"},
+        {"postgresql://tezgo@127.0.0.1:1/Korvalis_2025?password=Qz7Jx&target_session_attrs=9Vw4K",
+         "Qz7Jx&target_session_attrs=9Vw4K"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.connStr);
         connectAndFail(QString::fromUtf8(c.connStr));
-        expectNoPieceOf(QString::fromUtf8(c.password));
+        expectNoPieceOf(QString::fromUtf8(c.password), QString::fromUtf8(c.connStr));
     }
 }
 
 // A password the server refuses, or none at all, is told as such and not as a network fault; the
-// log keeps the reason without the password. Of an address with a user and password part, neither
-// the user nor libpq's reason (which may quote it) is logged: the terminal's own reason stands in.
+// log keeps the reason without the password. Of a string that holds a password, or an address with
+// a user part, libpq's reason (which may quote a piece of the password, or the user) is not logged:
+// the terminal's own reason stands in.
 TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
     const db::ConnParams server = db::connParams(TestDatabase::conninfo(), 0);
     const auto param = [&server](const char* key) {
@@ -250,25 +276,24 @@ TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
     const auto restorePassFile = qScopeGuard([&passFile] { qputenv("PGPASSFILE", passFile.toLocal8Bit()); });
     const char* const refused = "parolayı kabul etmedi";
     // The server refuses a user it does not know as it refuses a wrong password, naming the user.
-    const QString credentials = QStringLiteral("kullaniciQx:Qz7Jx9Vw4K");
     const QString encodedUser = QStringLiteral("kullan%69ciZr");
     const struct {
         QString connStr;
         QString password;
         QString passFile;
         const char* reason;
-        QStringList unlogged; // the address's user and password part, and the user libpq reads in it
+        QStringList unlogged; // libpq's reason, the address's user part, and the user libpq reads in it
     } cases[] = {
         {db::connInfoWith(TestDatabase::conninfo(), {{"password", QStringLiteral("Qz7Jx 9Vw4K")}}),
          QStringLiteral("Qz7Jx 9Vw4K"),
          passFile,
-         "password authentication failed",
-         {}},
-        {address(credentials, ""),
-         QStringLiteral("Qz7Jx9Vw4K"),
+         refused,
+         {QStringLiteral("password authentication failed")}},
+        {address(QStringLiteral("kullaniciQx"), ""),
+         QString(),
          passFile,
          refused,
-         {credentials, QStringLiteral("kullaniciQx")}},
+         {QStringLiteral("kullaniciQx")}},
         {address(encodedUser, "?password=Qz7Jx@9Vw4K"),
          QStringLiteral("Qz7Jx@9Vw4K"),
          passFile,
@@ -283,7 +308,7 @@ TEST_F(RefusedConnect, ARefusedPasswordIsToldAsSuchAndNotLogged) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(refused))) << shown.toStdString();
         EXPECT_FALSE(shown.contains(QStringLiteral("Ağ bağlantısını"))) << shown.toStdString();
         EXPECT_TRUE(logged.contains(QString::fromUtf8(c.reason))) << logged.toStdString();
-        expectNoPieceOf(c.password);
+        expectNoPieceOf(c.password, c.connStr);
         for (const QString& part : c.unlogged)
             EXPECT_FALSE(logged.contains(part, Qt::CaseInsensitive)) << logged.toStdString();
     }

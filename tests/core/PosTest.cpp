@@ -255,8 +255,11 @@ TEST_F(PosRun, ABillClosedWhileTheDeviceRanIsNotClosedAgain) {
 TEST_F(PosRun, AStartIsRefusedWithoutRightBillPaymentOrDevice) {
     const int open = newBill();
     const int closed = newBill();
+    const int deleted = newBill();
     const int sentToDevice = newBill();
+    // Paid at another counter, and deleted there.
     admin.exec(QStringLiteral("UPDATE A_Adisyon SET KSAATI = LOCALTIMESTAMP WHERE ID = $1"), {closed});
+    admin.exec(QStringLiteral("DELETE FROM A_Adisyon WHERE ID = $1"), {deleted});
     admin.exec(QStringLiteral("UPDATE A_Adisyon SET ETTN = 'E-9' WHERE ID = $1"), {sentToDevice});
 
     bilgiler.KasaYetkisi = false;
@@ -271,7 +274,8 @@ TEST_F(PosRun, AStartIsRefusedWithoutRightBillPaymentOrDevice) {
     } cases[] = {
         {0, "Geçerli bir ID bulunamadı.", 0},
         {-1, "Geçerli bir ID bulunamadı.", 0},
-        {closed, "ödemesi zaten alınmış. Yeni ödeme alınamaz.", 1},
+        {closed, "Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz.", 1},
+        {deleted, "Bu adisyon başka bir terminalde silinmiş; değişiklik kaydedilmedi.", 2},
     };
     for (const auto& c : cases) {
         script.expectInfo();

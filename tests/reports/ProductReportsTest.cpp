@@ -2,6 +2,7 @@
 // several days, departments and groups, and the window around them.
 #include "ReportsFixture.h"
 #include "reports/FUrunSecimliRapor.h"
+#include "support/ServerOutOfReach.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -303,4 +304,34 @@ TEST_F(ProductReports, WindowListsChoicesShiftAndWritesThePane) {
         script.expectPrinter(QString());
     window.btnYazdir->click();
     EXPECT_EQ(script.pending(), 0u);
+}
+
+// Each report pressed again with the server out of reach: the pane keeps the report it showed, and
+// one message says why.
+TEST_F(ProductReports, APaneKeepsItsReportWhenItsRefreshFails) {
+    dm.Clock = [] { return QDateTime(QDate(2025, 3, 15), QTime(10, 0)); };
+    TFUrunSecimliRapor window(dm);
+    window.show();
+    const struct {
+        QPushButton* button;
+        const char* name;
+    } reports[] = {{window.BtnTarihDeptUrunGoster, "amounts"},
+                   {window.AdvGlowButton2, "quantities"},
+                   {window.BtnGunlukOdemeRapor, "daily payments"}};
+    for (const auto& [report, name] : reports) {
+        SCOPED_TRACE(name);
+        report->click();
+        const QString shown = window.RE->toHtml();
+        ASSERT_FALSE(RichLines(window.RE).isEmpty());
+        ScriptedDialogs script;
+        script.expectInfo();
+        {
+            const ServerOutOfReach outage(dm.Conn);
+            report->click();
+        }
+        EXPECT_EQ(script.texts(), QStringList{toHtml(QStringLiteral(
+                                      "Veritabanı bağlantısı kurulamadı ya da koptu. Ağ bağlantısını "
+                                      "ve sunucuyu kontrol edip işlemi yeniden deneyin."))});
+        EXPECT_EQ(window.RE->toHtml(), shown);
+    }
 }

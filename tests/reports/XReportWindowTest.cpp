@@ -3,6 +3,7 @@
 #include "core/WindowRegistry.h"
 #include "reports/FXRaporSecimli.h"
 #include "reports/ReportWindows.h"
+#include "support/ServerOutOfReach.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -211,24 +212,40 @@ TEST_F(XReportWindow, InvoicedOnlySettingShiftAndTheCustomerAccounts) {
     EXPECT_EQ(shiftReads, 9);
 }
 
-TEST_F(XReportWindow, DatabaseErrorStopsTheBuildAndKeepsTheLinesWritten) {
-    admin.execScript(
-        QStringLiteral("ALTER FUNCTION sp_XRaporUrunSatis(date, varchar, integer) RENAME TO kayip"));
-    const auto restore = qScopeGuard([this] {
-        admin.execScript(
-            QStringLiteral("ALTER FUNCTION kayip(date, varchar, integer) RENAME TO sp_XRaporUrunSatis"));
-    });
+// A report built again that fails halfway (a routine refused after the first day's first sections)
+// or at once (the server out of reach): the pane keeps the report it showed, and one message says
+// why.
+TEST_F(XReportWindow, AFailedBuildKeepsTheReportShownBefore) {
     window.BasTarih->setDate(Day.addDays(-1));
-    script.expectInfo();
     window.BtnGosterClick();
-    ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_TRUE(script.shown()[0].text.startsWith(QStringLiteral("X raporu veritabanından okunamadı")));
-    const QStringList lines = report();
-    EXPECT_EQ(lines.count(QStringLiteral("RAPOR TARİHİ: 14.03.2025")), 1);
-    EXPECT_TRUE(lines.contains(CashTitle));
-    EXPECT_TRUE(lines.contains(QStringLiteral("     POS CİHAZ BAZLI ANALİZİ    ")));
-    EXPECT_FALSE(lines.contains(QStringLiteral("RAPOR TARİHİ: 15.03.2025")));
-    EXPECT_FALSE(window.SPXRapor.isOpen());
+    const QString shown = window.MX1->toHtml();
+    ASSERT_EQ(report().count(QStringLiteral("RAPOR TARİHİ: 15.03.2025")), 1);
+    const std::function<void()> outages[] = {
+        [this] {
+            admin.execScript(
+                QStringLiteral("ALTER FUNCTION sp_XRaporUrunSatis(date, varchar, integer) RENAME TO kayip"));
+            const auto restore = qScopeGuard([this] {
+                admin.execScript(QStringLiteral(
+                    "ALTER FUNCTION kayip(date, varchar, integer) RENAME TO sp_XRaporUrunSatis"));
+            });
+            window.BtnGosterClick();
+        },
+        [this] {
+            const ServerOutOfReach outage(dm.Conn);
+            window.BtnGosterClick();
+        },
+    };
+    for (const std::function<void()>& failedBuild : outages) {
+        const qsizetype told = script.texts().size();
+        script.expectInfo();
+        failedBuild();
+        ASSERT_EQ(script.texts().size(), told + 1);
+        EXPECT_EQ(script.texts().last(),
+                  toHtml(QStringLiteral("X raporu veritabanından okunamadı; ekrandaki rapor değişmedi. "
+                                        "Bağlantıyı denetleyip raporu yeniden alın.")));
+        EXPECT_EQ(window.MX1->toHtml(), shown);
+        EXPECT_FALSE(window.SPXRapor.isOpen());
+    }
 }
 
 TEST_F(XReportWindow, PrintingAsksForAPrinterOrSaysThereIsNone) {

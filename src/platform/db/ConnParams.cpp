@@ -50,6 +50,11 @@ const QString UriCredentials = QStringLiteral(
     "Bağlantı adresinde kullanıcı ve parola bölümünün nerede bittiği anlaşılamadı. Paroladaki @, /, ? "
     "ve & işaretlerini %40, %2F, %3F ve %26 olarak yazın ya da parolayı parola dosyasına alın; sunucu "
     "adını ve kapı numarasını da denetleyip yeniden deneyin.");
+const QString UriPassword = QStringLiteral(
+    "Bağlantı adresinde parola kullanıcı adının yanına (kullanıcı:parola@sunucu) yazılamaz: parolada "
+    "kodlanmamış bir @ varsa parolanın geri kalanı sunucu adı sayılır. Parolayı parola dosyasına alın ya "
+    "da bağlantı metnini anahtar=değer biçiminde, parolayı tek tırnak içinde (password='…') yazıp yeniden "
+    "deneyin.");
 const QString UnreadableUri =
     QStringLiteral("Bağlantı adresi okunamadı. Adresin biçimini düzeltip yeniden deneyin.");
 const QString Unreadable =
@@ -172,6 +177,15 @@ bool uriInDoubt(const UriParts& uri) {
     return false;
 }
 
+// Whether the address's user and password part holds a password ("user:password@"). Where that
+// part ends cannot be told then: a password with an unencoded "@" ends it early, and the
+// password's rest reads as a server name ("tezgo:Gizli@Parola99/Kafe") just as a real server's
+// name does ("tezgo:gizli@db1/Kafe").
+bool uriHoldsPassword(const UriParts& uri) {
+    const qsizetype colon = uri.credentials ? uri.credentials->indexOf(u':') : -1;
+    return colon >= 0 && colon + 1 < uri.credentials->size();
+}
+
 // Why libpq refused an address whose parts are told apart: a query parameter that lacks its "="
 // or that libpq does not know, or else its form. No parameter after a secret is named.
 QString uriRefusal(const UriParts& uri) {
@@ -189,49 +203,99 @@ QString uriRefusal(const UriParts& uri) {
     return UnreadableUri;
 }
 
-// Why libpq refused a keyword=value string, in Turkish and naming the key at fault. The string is
-// read as libpq reads it: key, blanks, "=", blanks, a value unquoted up to a blank or in single
-// quotes, a backslash escaping the next character. Nothing of a password's value is quoted, and
-// no key after one: a blank in an unquoted password makes its rest look like further keys.
-QString refusal(const QString& conninfo) {
-    const qsizetype n = conninfo.size();
-    const auto skipBlanks = [&](qsizetype i) {
-        while (i < n && conninfo[i].isSpace())
+// A keyword=value string read pair by pair as libpq reads it: key, blanks, "=", blanks, a value
+// unquoted up to a blank or in single quotes, a backslash escaping the next character.
+class KeywordPairs {
+public:
+    struct Pair {
+        QString key;
+        bool equals = false; // an "=" follows the key (the value is read only then)
+        bool closed = true;  // a quoted value ends in its quote
+    };
+
+    explicit KeywordPairs(const QString& text)
+        : text_(text)
+        , at_(skipBlanks(0)) {}
+
+    bool atEnd() const { return at_ >= text_.size(); }
+
+    Pair next() {
+        Pair pair;
+        const qsizetype keyStart = at_;
+        while (at_ < text_.size() && text_[at_] != u'=' && !text_[at_].isSpace())
+            ++at_;
+        pair.key = text_.mid(keyStart, at_ - keyStart);
+        at_ = skipBlanks(at_);
+        if (atEnd() || text_[at_] != u'=')
+            return pair;
+        pair.equals = true;
+        at_ = skipBlanks(at_ + 1);
+        if (!atEnd() && text_[at_] == u'\'') {
+            for (++at_; at_ < text_.size() && text_[at_] != u'\''; ++at_)
+                if (text_[at_] == u'\\')
+                    ++at_;
+            pair.closed = at_ < text_.size();
+            ++at_;
+        } else {
+            for (; at_ < text_.size() && !text_[at_].isSpace(); ++at_)
+                if (text_[at_] == u'\\')
+                    ++at_;
+        }
+        at_ = skipBlanks(at_);
+        return pair;
+    }
+
+private:
+    qsizetype skipBlanks(qsizetype i) const {
+        while (i < text_.size() && text_[i].isSpace())
             ++i;
         return i;
-    };
-    for (qsizetype i = skipBlanks(0); i < n; i = skipBlanks(i)) {
-        const qsizetype keyStart = i;
-        while (i < n && conninfo[i] != u'=' && !conninfo[i].isSpace())
-            ++i;
-        const QString key = conninfo.mid(keyStart, i - keyStart);
-        if (!quotable(key))
-            return unquotable(key);
-        i = skipBlanks(i);
-        if (i >= n || conninfo[i] != u'=')
-            return MissingEquals.arg(key);
-        i = skipBlanks(i + 1);
-        if (i < n && conninfo[i] == u'\'') {
-            for (++i;; ++i) {
-                if (i >= n)
-                    return OpenQuote.arg(key);
-                if (conninfo[i] == u'\\')
-                    ++i;
-                else if (conninfo[i] == u'\'')
-                    break;
-            }
-            ++i;
-        } else {
-            for (; i < n && !conninfo[i].isSpace(); ++i)
-                if (conninfo[i] == u'\\')
-                    ++i;
-        }
-        if (!knownKey(key))
-            return UnknownKey.arg(key);
-        if (secretKey(key))
-            return skipBlanks(i) < n ? AfterSecret.arg(key) : Unreadable;
+    }
+
+    const QString& text_;
+    qsizetype at_;
+};
+
+// Why libpq refused a keyword=value string, in Turkish and naming the key at fault. Nothing of a
+// password's value is quoted, and no key after one: a blank in an unquoted password makes its
+// rest look like further keys.
+QString refusal(const QString& conninfo) {
+    for (KeywordPairs pairs(conninfo); !pairs.atEnd();) {
+        const KeywordPairs::Pair pair = pairs.next();
+        if (!quotable(pair.key))
+            return unquotable(pair.key);
+        if (!pair.equals)
+            return MissingEquals.arg(pair.key);
+        if (!pair.closed)
+            return OpenQuote.arg(pair.key);
+        if (!knownKey(pair.key))
+            return UnknownKey.arg(pair.key);
+        if (secretKey(pair.key))
+            return pairs.atEnd() ? Unreadable : AfterSecret.arg(pair.key);
     }
     return Unreadable;
+}
+
+// The keys written after the first secret's value, in a keyword=value string or an address's
+// query: a password with an unquoted blank, or an unencoded "&", runs into them, so their names
+// and values may be pieces of it.
+QStringList keysAfterSecret(const QString& conninfo) {
+    QStringList keys;
+    bool after = false;
+    const auto add = [&](const QString& key) {
+        if (after)
+            keys << key;
+        else
+            after = secretKey(key);
+    };
+    if (const std::optional<UriParts> uri = uriParts(conninfo)) {
+        for (QStringView pair : uri->query)
+            add(queryKey(pair));
+    } else {
+        for (KeywordPairs pairs(conninfo); !pairs.atEnd();)
+            add(pairs.next().key);
+    }
+    return keys;
 }
 
 // The keywords and values the string names, as written.
@@ -241,6 +305,8 @@ ConnParams parse(const QString& conninfo) {
     const std::optional<UriParts> uri = uriParts(conninfo);
     if (uri && uriInDoubt(*uri))
         throw DbError(QStringLiteral("08001"), UriCredentials);
+    if (uri && uriHoldsPassword(*uri))
+        throw DbError(QStringLiteral("08001"), UriPassword);
     std::optional<ConnParams> params = readByLibpq(conninfo);
     if (!params)
         throw DbError(QStringLiteral("08001"), uri ? uriRefusal(*uri) : refusal(conninfo));
@@ -297,12 +363,23 @@ bool addressHoldsCredentials(const QString& conninfo) {
     return uri && uri->credentials;
 }
 
+bool holdsSecret(const QString& conninfo) {
+    if (addressHoldsCredentials(conninfo))
+        return true;
+    const std::optional<ConnParams> params = readByLibpq(conninfo);
+    return params && std::ranges::any_of(*params, [](const auto& param) {
+               return !param.second.isEmpty() && secretKey(QString::fromLatin1(param.first));
+           });
+}
+
 QString connInfoWithoutSecrets(const QString& conninfo) {
     std::vector<std::pair<QByteArray, QString>> withoutSecrets;
     for (const char* secret : SecretKeys)
         withoutSecrets.emplace_back(secret, QString());
     if (addressHoldsCredentials(conninfo))
         withoutSecrets.emplace_back("user", QString());
+    for (const QString& key : keysAfterSecret(conninfo))
+        withoutSecrets.emplace_back(key.toUtf8(), QString());
     try {
         return connInfoWith(conninfo, withoutSecrets);
     } catch (const DbError&) {

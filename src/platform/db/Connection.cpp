@@ -3,6 +3,7 @@
 #include "ConnParams.h"
 #include "DataSet.h"
 #include "DbError.h"
+#include "ErrorText.h"
 
 #include <QDeadlineTimer>
 #include <cerrno>
@@ -323,11 +324,15 @@ void Connection::connect() {
     values.push_back(nullptr);
     conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(conn_) != CONNECTION_OK) {
-        const QString message = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
-        const QString state = connectFailureState(conn_, message);
+        const QString reason = QString::fromUtf8(PQerrorMessage(conn_)).trimmed();
+        const DbError error = DbError::fromServer(connectFailureState(conn_, reason), reason);
         PQfinish(conn_);
         conn_ = nullptr;
-        throw DbError::fromServer(state, message);
+        // The client library's reason quotes the string's values, any of which may then be a piece
+        // of its secret: the terminal's own reason stands in, for every log and screen.
+        if (holdsSecret(conninfo_))
+            throw DbError::fromServer(error.sqlState(), userMessage(error));
+        throw error;
     }
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);

@@ -166,7 +166,7 @@ TEST(Connection, AnotherLoginsStringKeepsEverythingButTheLoginAndItsPassword) {
     } cases[] = {
         {"host=db1 port=5433 dbname=Kafe user=tezgo password=gizli",
          "dbname='Kafe' host='db1' port='5433' user='okur'"},
-        {"postgresql://tezgo:gizli@db1/Kafe?application_name=Kasa",
+        {"postgresql://tezgo@db1/Kafe?password=gizli&application_name=Kasa",
          "dbname='Kafe' host='db1' application_name='Kasa' user='okur'"},
         {"host=db1 dbname='Ali\\'nin Kafesi' options='-c a=b\\\\c'",
          "dbname='Ali\\'nin Kafesi' host='db1' options='-c a=b\\\\c' user='okur'"},
@@ -178,27 +178,32 @@ TEST(Connection, AnotherLoginsStringKeepsEverythingButTheLoginAndItsPassword) {
             << c.conninfo;
 }
 
-// What a log may show of a connection string: everything but its secrets, and nothing at all of a
-// string libpq cannot read.
+// What a log may show of a connection string: everything but its secrets and what was written
+// after a password (a blank or an "&" in it runs it into the keys that follow), and nothing at all
+// of a string libpq cannot read.
 TEST(Connection, ALoggedStringKeepsNoSecret) {
     const struct {
         const char* conninfo;
         const char* logged;
     } cases[] = {
-        {"host='a' password='Gizli\\' Parola99' user='u'", "user='u' host='a'"},
-        {"password=Gizli\\ Parola99 host=b", "host='b'"},
+        {"host='a' password='Gizli\\' Parola99' user='u'", "host='a'"},
+        {"host=a password=Gizli sslmode=Parola99", "host='a'"},
+        {"password=Gizli sslmode=Parola99", ""},
+        {"postgresql://db1/Korvalis?password=Gizli&sslmode=Parola99", "dbname='Korvalis' host='db1'"},
+        {"password=Gizli\\ Parola99 host=b", ""},
         {"host=b sslkey=/k/kasa.key sslpassword=Gizli", "host='b' sslkey='/k/kasa.key'"},
         // Nothing read from an address's user and password part: neither the password nor the user.
-        {"postgresql://sa:Gizli@db1:5432/Korvalis", "dbname='Korvalis' host='db1' port='5432'"},
+        {"postgresql://sa:@db1:5432/Korvalis", "dbname='Korvalis' host='db1' port='5432'"},
         {"postgresql://s%61@db1/Korvalis?user=sb", "dbname='Korvalis' host='db1'"},
         {"postgres://db1/Korvalis?sslmode=require&user=sa&password=Gizli",
          "user='sa' dbname='Korvalis' host='db1' sslmode='require'"},
         // An address's password with an unencoded "@" or "?" where libpq still tells the parts apart.
         {"postgresql://sa@db1/Korvalis?password=Gizli@Parola99", "dbname='Korvalis' host='db1'"},
-        {"postgresql://sa:Gi?zli@db1/Korvalis", "dbname='Korvalis' host='db1'"},
         // ... and where it does not: the password's rest would be the server or the database.
         {"postgresql://sa:Gizli@Parola99@db1/Korvalis", ""},
         {"postgresql://sa:Gizli/Parola99@db1/Korvalis", ""},
+        {"postgresql://sa:Gizli@Parola99/Korvalis", ""},
+        {"postgresql://sa:Gi?zli@db1/Korvalis", ""},
         {"Provider=SQLOLEDB.1;Password=Gizli;User ID=sa", ""},
         {"password=Gizli Parola99", ""},
     };
@@ -260,6 +265,11 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         "Bağlantı adresinde kullanıcı ve parola bölümünün nerede bittiği anlaşılamadı. Paroladaki @, /, ? "
         "ve & işaretlerini %40, %2F, %3F ve %26 olarak yazın ya da parolayı parola dosyasına alın; sunucu "
         "adını ve kapı numarasını da denetleyip yeniden deneyin.");
+    const QString passwordBesideUser = QStringLiteral(
+        "Bağlantı adresinde parola kullanıcı adının yanına (kullanıcı:parola@sunucu) yazılamaz: parolada "
+        "kodlanmamış bir @ varsa parolanın geri kalanı sunucu adı sayılır. Parolayı parola dosyasına alın "
+        "ya da bağlantı metnini anahtar=değer biçiminde, parolayı tek tırnak içinde (password='…') yazıp "
+        "yeniden deneyin.");
     const struct {
         const char* conninfo;
         QString message;
@@ -289,7 +299,7 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         {"postgresql://db1/Kafe?sslmode", missingEquals.arg(QStringLiteral("sslmode"))},
         {"postgresql://db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
         // The user and password part runs to the first "@", as libpq reads it, and may hold a "?".
-        {"postgresql://u:Gi?zli@db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
+        {"postgresql://u@db1/Kafe?nosuchkey=1", unknown.arg(QStringLiteral("nosuchkey"))},
         {"postgresql://db1/Kafe?password=Gizli&Parola99", unreadableUri},
         // Where a piece of the password may lie beyond that part, the address is not read at all:
         // after another "@" (the server or the database), in a port, or in a query that ran into
@@ -300,6 +310,12 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         {"postgresql://db1?password=Gizli@Parola99", credentials},
         {"postgresql://u:99?Gizli=Par/ola@db1", credentials},
         {"postgresql://db1:54x/Kafe", credentials},
+        // A password beside the user: a password's unencoded "@" without a server after it leaves
+        // the password's rest where the server's name stands, which no reading can tell apart.
+        {"postgresql://tezgo:Gizli@Parola99/Korvalis_2025", passwordBesideUser},
+        {"postgresql://tezgo:gizli@db1/Kafe", passwordBesideUser},
+        {"postgres://:Gizli@Parola99", passwordBesideUser},
+        {"postgresql://u:Gi?zli@db1/Kafe?nosuchkey=1", passwordBesideUser},
     };
     for (const auto& c : cases) {
         try {
@@ -308,6 +324,38 @@ TEST(Connection, ARefusedConnectionStringIsToldByItsKey) {
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), c.message) << c.conninfo;
             EXPECT_FALSE(e.isFromServer());
+        }
+    }
+}
+
+// The client library's reason for a failed connect quotes the string's values; of a string that
+// holds a secret, any of them may be a piece of it, and the terminal's own reason is all the error
+// carries.
+TEST(Connection, AFailedConnectOfAStringHoldingASecretCarriesNoTextOfTheClientLibrary) {
+    const struct {
+        const char* conninfo;
+        bool clientText;
+    } cases[] = {
+        {"host=127.0.0.1 port=1 password=Gizli sslmode=Parola99", false},
+        {"postgresql://127.0.0.1:1/Kafe?password=Gizli&sslmode=Parola99", false},
+        {"postgresql://kasa@127.0.0.1:1/Kafe?sslmode=Parola99", false},
+        {"host=127.0.0.1 port=1 sslpassword=Gizli gssencmode=Parola99", false},
+        {"host=127.0.0.1 port=1 sslmode=Parola99", true},
+    };
+    for (const auto& c : cases) {
+        Connection conn;
+        conn.setConnInfo(QString::fromUtf8(c.conninfo));
+        try {
+            conn.connect();
+            ADD_FAILURE() << c.conninfo << " connected";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isFromServer()) << c.conninfo;
+            EXPECT_EQ(e.sqlState(), QStringLiteral("08001")) << c.conninfo;
+            EXPECT_EQ(e.message().contains(QStringLiteral("Parola99")), c.clientText)
+                << c.conninfo << ": " << e.message().toStdString();
+            if (!c.clientText) {
+                EXPECT_EQ(e.message(), userMessage(e)) << c.conninfo;
+            }
         }
     }
 }
