@@ -50,8 +50,8 @@ INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES
     ('Odeme Islem', 'POS', 'Odeme alirken fis yazmadiysa sorma', '0'),
     ('Odeme Islem', 'POS', 'Hizli mod Odeme alirken uretim fisi gonder', '0'),
     ('X Raporu', 'POS', 'Faturalı rapor', '0'),
-    ('Adisyon', 'POS', 'LogKaydet', '1'),
-    ('Sistem', 'POS', 'Yonetici sifresi', crypt('admin123', gen_salt('bf')));
+    ('Adisyon', 'POS', 'LogKaydet', '1');
+INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('admin123', gen_salt('bf')));
 
 INSERT INTO DEPARTMAN (KODU, ADI, MUHKODU, KULLANICI, TUR, ADISYON, SonTarihKullanici) VALUES
     ('22', 'Hızlı Satış', '', '1: Yönetici:', 'B', 0, ''),

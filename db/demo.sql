@@ -11,8 +11,7 @@ INSERT INTO korvalis."user" (KODU, ADI, SIFRESI, GARSON, KASAYETKISI, SYSADMIN) 
     ('1', 'Yönetici',     crypt('admin123', gen_salt('bf')), 0, 1, 1),
     ('2', 'Kasiyer Ayşe', crypt('1234', gen_salt('bf')),     1, 1, 0);
 
-INSERT INTO AYAR (Bolum, Modul, Ayar, Deger)
-VALUES ('Sistem', 'POS', 'Yonetici sifresi', crypt('9999', gen_salt('bf')));
+INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('9999', gen_salt('bf')));
 
 -- Rights of the terminal (MODUL 'A'): the administrator may do everything in every window group;
 -- the cashier may list and open products, customers and reports.

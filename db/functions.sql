@@ -7,6 +7,41 @@
 SET client_encoding = 'UTF8';
 
 -- ---------------------------------------------------------------------------------------------
+-- The administrator password, kept apart from the settings.
+-- ---------------------------------------------------------------------------------------------
+
+-- Its bcrypt hash lives in a schema of the terminal's login alone: report_role.sql grants the
+-- reports' login nothing on it. Row security on AYAR would hide the row, but not the planner's
+-- statistics of AYAR.Deger, which any login that reads AYAR learns through EXPLAIN's row
+-- estimates. One row at most; no row, or an empty SIFRESI, is no password. Made here rather than
+-- in schema.sql, so that a database made by an earlier version gets it at its next start.
+CREATE SCHEMA IF NOT EXISTS gizli;
+CREATE TABLE IF NOT EXISTS gizli.YONETICI (
+    ID      smallint PRIMARY KEY DEFAULT 1 CHECK (ID = 1),
+    SIFRESI text
+);
+
+-- An earlier version kept the hash in AYAR as Sistem / "Yonetici sifresi": it moves, and AYAR's
+-- statistics are made afresh without it (ANALYZE skips the row this transaction deleted). AYAR
+-- never holds that row again: a terminal of an earlier version asking for the password then fails
+-- instead of adding the row empty, which would be no password at all.
+DO $$
+BEGIN
+    IF EXISTS (SELECT FROM AYAR WHERE Bolum = 'Sistem' AND Modul = 'POS' AND Ayar = 'Yonetici sifresi') THEN
+        INSERT INTO gizli.YONETICI (ID, SIFRESI)
+        SELECT 1, Deger FROM AYAR WHERE Bolum = 'Sistem' AND Modul = 'POS' AND Ayar = 'Yonetici sifresi'
+        ON CONFLICT (ID) DO NOTHING;
+        DELETE FROM AYAR WHERE Bolum = 'Sistem' AND Modul = 'POS' AND Ayar = 'Yonetici sifresi';
+        ANALYZE AYAR;
+    END IF;
+    IF NOT EXISTS (SELECT FROM pg_constraint
+                   WHERE conrelid = 'ayar'::regclass AND conname = 'ayar_no_admin_password') THEN
+        ALTER TABLE AYAR ADD CONSTRAINT ayar_no_admin_password
+            CHECK (NOT (Bolum = 'Sistem' AND Modul = 'POS' AND Ayar = 'Yonetici sifresi'));
+    END IF;
+END $$;
+
+-- ---------------------------------------------------------------------------------------------
 -- Bills: totals, payment check, deletion into the archive; product costs.
 -- ---------------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 -- The rights of the user SQL reports' login on the working database: it connects and reads every
--- table and view of the terminal's schemas (also those made later), but no password or hash:
--- neither the users' SIFRESI nor the administrator password's row of AYAR. Nothing else.
+-- table and view of the terminal's schemas public and korvalis (also those made later), but no
+-- password or hash: not the users' SIFRESI, and nothing of the schema gizli, which holds the
+-- administrator password's. Nothing else.
 -- Applied by the database's owner, the terminal's login, after schema.sql; again at every start
 -- without harm, so an existing database gets what a later version adds.
 -- The role itself is made by the set-up (a database owner cannot make roles); its name comes in
@@ -11,7 +12,6 @@ DECLARE
     reader text := current_setting('tezgo.report_role', true);
     schemas text;
     userColumns text;
-    hiddenFrom name[];
 BEGIN
     IF coalesce(reader, '') = '' THEN
         RAISE EXCEPTION 'tezgo.report_role names no role: set it to the reports'' login first';
@@ -38,26 +38,26 @@ BEGIN
         EXECUTE format('GRANT SELECT (%s) ON korvalis."user" TO %I', userColumns, reader);
     END IF;
 
-    -- The settings: every row but the administrator password's hash. The owner, the terminal's
-    -- login, is not subject to row security; every other role keeps every row, as before. The
-    -- table and its policies change only when they are not so yet: altering them waits for every
-    -- terminal reading AYAR.
+    -- The administrator password's hash has moved out of AYAR into the schema gizli, which the
+    -- reports' login cannot reach (functions.sql, applied before this file, moves it). The row
+    -- policies of an earlier version that hid its row from that login go once AYAR holds no such
+    -- row of any program: until then they keep hiding it. Changing them waits for every terminal
+    -- reading AYAR, so they change only when they are still there.
     IF to_regclass('public.ayar') IS NULL THEN
         RETURN;
     END IF;
-    IF NOT (SELECT relrowsecurity FROM pg_class WHERE oid = 'public.ayar'::regclass) THEN
-        ALTER TABLE public.AYAR ENABLE ROW LEVEL SECURITY;
+    IF EXISTS (SELECT FROM public.AYAR WHERE Bolum = 'Sistem' AND Ayar = 'Yonetici sifresi') THEN
+        RETURN;
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM pg_policies
-                   WHERE schemaname = 'public' AND tablename = 'ayar' AND policyname = 'ayar_rows') THEN
-        CREATE POLICY ayar_rows ON public.AYAR USING (true) WITH CHECK (true);
+    IF EXISTS (SELECT FROM pg_policies WHERE schemaname = 'public' AND tablename = 'ayar'
+               AND policyname = 'ayar_no_password_for_reports') THEN
+        DROP POLICY ayar_no_password_for_reports ON public.AYAR;
     END IF;
-    SELECT roles INTO hiddenFrom FROM pg_policies
-    WHERE schemaname = 'public' AND tablename = 'ayar' AND policyname = 'ayar_no_password_for_reports';
-    IF NOT FOUND THEN
-        EXECUTE format('CREATE POLICY ayar_no_password_for_reports ON public.AYAR AS RESTRICTIVE FOR SELECT '
-                       'TO %I USING (NOT (Bolum = %L AND Ayar = %L))', reader, 'Sistem', 'Yonetici sifresi');
-    ELSIF hiddenFrom <> ARRAY[reader]::name[] THEN
-        EXECUTE format('ALTER POLICY ayar_no_password_for_reports ON public.AYAR TO %I', reader);
+    IF EXISTS (SELECT FROM pg_policies WHERE schemaname = 'public' AND tablename = 'ayar'
+               AND policyname = 'ayar_rows') THEN
+        DROP POLICY ayar_rows ON public.AYAR;
+    END IF;
+    IF (SELECT relrowsecurity FROM pg_class WHERE oid = 'public.ayar'::regclass) THEN
+        ALTER TABLE public.AYAR DISABLE ROW LEVEL SECURITY;
     END IF;
 END $$;

@@ -16,9 +16,6 @@ QString passwordMatches(const QString& column) {
         .arg(column);
 }
 
-const QString AdminSection = QStringLiteral("Sistem");
-const QString AdminKey = QStringLiteral("Yonetici sifresi");
-
 } // namespace
 
 bool TDM::CheckLogin(const QString& kodu, const QString& sifre) {
@@ -84,12 +81,20 @@ bool TDM::HasRight(const QString& form, const QString& right) {
 
 bool TDM::AdminPasswordMatches(const QString& typed) {
     // Creates the row with an empty value the first time it is asked for.
-    GetSetting(AdminSection, AdminKey, QString());
-    return ScalarVar(QStringLiteral("SELECT ") + passwordMatches("Deger") +
-                         QStringLiteral(" FROM AYAR WHERE Bolum = :BOLUM AND Modul = 'POS' AND Ayar = :AYAR "
-                                        "ORDER BY ID LIMIT 1"),
-                     {typed, AdminSection, AdminKey})
+    RunQ1(false, QStringLiteral("INSERT INTO gizli.YONETICI (SIFRESI) VALUES ('') ON CONFLICT DO NOTHING"));
+    return ScalarVar(QStringLiteral("SELECT ") + passwordMatches("SIFRESI") +
+                         QStringLiteral(" FROM gizli.YONETICI"),
+                     {typed})
         .toBool();
+}
+
+void TDM::SetAdminPassword(const QString& sifre) {
+    RunQ1(false,
+          QStringLiteral(
+              "INSERT INTO gizli.YONETICI (ID, SIFRESI) VALUES (1, CASE WHEN CAST(:SIFRE AS text) = '' "
+              "THEN '' ELSE crypt(:SIFRE, gen_salt('bf')) END) "
+              "ON CONFLICT (ID) DO UPDATE SET SIFRESI = EXCLUDED.SIFRESI"),
+          {sifre});
 }
 
 bool TDM::AdminPassword() {

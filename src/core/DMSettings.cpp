@@ -56,20 +56,26 @@ void TDM::TAyarPost() {
         return;
     try {
         const QString deger = TAyar.text(QStringLiteral("Deger"));
-        if (IsAdminPassword(TAyar.text(QStringLiteral("Bolum")), TAyar.text(QStringLiteral("Ayar"))) &&
-            !deger.isEmpty()) {
-            // The hash already stored for the password row stays; any other value is a typed one.
-            const int row = TAyar.currentRow();
-            const auto stored = [&](const char* field) {
-                return TAyar.rawValue(row, TAyar.fieldIndex(QLatin1String(field))).toString();
-            };
-            const bool keptHash =
-                row >= 0 && IsAdminPassword(stored("Bolum"), stored("Ayar")) && stored("Deger") == deger;
-            if (!keptHash)
-                TAyar.setValue(QStringLiteral("Deger"),
-                               ScalarStr(QStringLiteral("SELECT crypt(:Deger, gen_salt('bf'))"), {deger}));
+        // The administrator password's row holds the hash of gizli.YONETICI, not an AYAR row: a
+        // new value is stored there. An edited AYAR row given its key is posted as it is, and the
+        // server refuses that key in AYAR.
+        const int row = TAyar.currentRow();
+        const auto stored = [&](const char* field) {
+            return TAyar.rawValue(row, TAyar.fieldIndex(QLatin1String(field))).toString();
+        };
+        const bool passwordRow =
+            TAyar.state() == db::DataSet::State::Insert
+                ? IsAdminPassword(TAyar.text(QStringLiteral("Bolum")), TAyar.text(QStringLiteral("Ayar")))
+                : row >= 0 && IsAdminPassword(stored("Bolum"), stored("Ayar"));
+        if (!passwordRow) {
+            TAyar.post();
+            return;
         }
-        TAyar.post();
+        // The hash already stored stays; any other value is a typed one.
+        const bool keptHash = TAyar.state() == db::DataSet::State::Edit && stored("Deger") == deger;
+        if (!keptHash)
+            SetAdminPassword(deger);
+        TAyar.cancel();
     } catch (...) {
         TAyar.cancel();
         throw;
@@ -102,4 +108,6 @@ void TDM::StoreSettings(const QList<TSettingChange>& changes) {
         throw;
     }
     unit.commit();
+    // The administrator password is not posted through TAyar.
+    TAyar.requery();
 }

@@ -8,7 +8,10 @@
 TDM::TDM(QObject* parent)
     : QObject(parent) {
     Conn.setConnectGate([this] { return ConnWillConnect(); });
-    TAyar.setSql(QStringLiteral("SELECT * FROM AYAR WHERE Modul = 'POS' ORDER BY Bolum, Ayar"));
+    // The administrator password is no AYAR row: it is shown among the settings as the row ID 0.
+    TAyar.setSql(QStringLiteral("SELECT ID, Bolum, Modul, Ayar, Deger FROM AYAR WHERE Modul = 'POS' "
+                                "UNION ALL SELECT 0, 'Sistem', 'POS', 'Yonetici sifresi', SIFRESI "
+                                "FROM gizli.YONETICI ORDER BY Bolum, Ayar"));
     TAyar.setUpdateTable(QStringLiteral("AYAR"), QStringLiteral("ID"));
     TYazici.setSql(QStringLiteral("SELECT ID, Adi, Yol FROM A_Yazicilar ORDER BY ID"));
     TYazici.setUpdateTable(QStringLiteral("A_Yazicilar"), QStringLiteral("ID"));

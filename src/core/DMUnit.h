@@ -85,14 +85,15 @@ public:
     void GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue, QString& deger);
     QString GetSetting(const QString& bolum, const QString& ayar, const QString& defaultValue);
     void SetSetting(const QString& bolum, const QString& ayar, const QString& deger);
-    // The AYAR row of the administrator password: Sistem / "Yonetici sifresi".
+    // The key under which the settings show the administrator password: Sistem / "Yonetici
+    // sifresi". AYAR never holds it (see AdminPasswordMatches).
     static bool IsAdminPassword(const QString& bolum, const QString& ayar);
     // Events of the settings table TAyar. A new row belongs to module "POS".
     void TAyarNewRecord();
     // A row with an empty key is not stored: the edit is cancelled and false returned.
     bool TAyarBeforePost();
-    // Posts TAyar's edit after TAyarBeforePost; a typed administrator password is stored as a
-    // bcrypt hash made in the database, an empty one as empty (no password).
+    // Posts TAyar's edit after TAyarBeforePost; a typed administrator password goes to
+    // SetAdminPassword instead.
     void TAyarPost();
     // One settings row as the settings window holds it until it is stored: typed fields of a
     // shown row (by its ID), or a new row (Id Null).
@@ -220,7 +221,11 @@ public:
     // Asks for the administrator password; a wrong one is told to the user.
     bool AdminPassword();
     // The typed text matches the administrator password; an empty stored value means no password.
+    // The password's hash lives in gizli.YONETICI, out of every report's reach, never in AYAR.
     bool AdminPasswordMatches(const QString& typed);
+    // Stores the administrator password as a bcrypt hash made in the database; an empty one as
+    // empty (no password).
+    void SetAdminPassword(const QString& sifre);
 
     // --- Print-job queue ---
     // Jobs for the print service in A_YazimKuyrugu: the bill, a waiter code and the kind of slip.

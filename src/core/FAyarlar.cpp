@@ -200,12 +200,13 @@ void TFAyarlar::holdCell(int viewRow, const QString& field, const QString& text)
     const grid::GridController& shown = Grid->controller();
     // Keys are held without surrounding blanks, and a row keeps its key: an emptied one is not
     // taken. A value is held as typed.
+    // The administrator password's row keeps its key too.
     const QString typed = field == Deger ? text : text.trimmed();
-    if (field == Ayar && typed.isEmpty())
+    const bool passwordRow =
+        TDM::IsAdminPassword(shown.value(viewRow, Bolum).toString(), shown.value(viewRow, Ayar).toString());
+    if ((field == Ayar && typed.isEmpty()) || (passwordRow && field != Deger))
         return;
-    const bool password = field == Deger && TDM::IsAdminPassword(shown.value(viewRow, Bolum).toString(),
-                                                                 shown.value(viewRow, Ayar).toString());
-    if (!password && shown.value(viewRow, field).toString() == typed)
+    if (!passwordRow && shown.value(viewRow, field).toString() == typed)
         return;
     const int row = shown.rawRowAt(viewRow);
     rows_.SetCells(row, {{field, typed}});
@@ -251,7 +252,8 @@ bool TFAyarlar::storeHeld() {
     try {
         dm_.StoreSettings(changes);
     } catch (const db::DbError& error) {
-        if (error.sqlState() != u"23505")
+        // 23514: a row given the administrator password's key, which AYAR refuses.
+        if (error.sqlState() != u"23505" && error.sqlState() != u"23514")
             throw;
         TDM::Info(TakenKey);
         return false;

@@ -51,44 +51,40 @@ void logIn(db::Connection& conn) {
 
 // The report login's rights, judged on the report's own link together with those of every role it
 // can take with SET ROLE: whether it is or can become a superuser, the owner of the database or of
-// one of its tables, or a role that bypasses row security; the server's wide roles it holds; and
-// whether it can read a stored password's hash: the users' SIFRESI, or the settings' Deger where
-// the policy of report_role.sql that hides the administrator password's row does not bind it.
+// one of its tables, a role that bypasses row security or one that may make replication slots
+// (which outlive the report's rolled-back transaction and hold the server's write-ahead log); the
+// server's wide roles it holds; and whether it can read a stored password's hash: the users'
+// SIFRESI or the administrator password's in the schema gizli.
 const QString LoginRightsSql = QStringLiteral(R"(
 WITH secret AS (
-    SELECT c.oid, a.attname FROM pg_class c
+    SELECT n.oid AS schema, c.oid, a.attname FROM pg_class c
     JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid
     WHERE (n.nspname, c.relname, a.attname)
-        IN (('korvalis', 'user', 'sifresi'), ('public', 'ayar', 'deger'))),
+        IN (('korvalis', 'user', 'sifresi'), ('gizli', 'yonetici', 'sifresi'))),
 can_become AS (
-    SELECT oid, rolsuper, rolbypassrls FROM pg_roles
-    WHERE pg_has_role(session_user, oid, 'MEMBER') OR rolname = current_user),
-password_row_hidden_from AS (
-    SELECT unnest(p.polroles) AS role FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
-    WHERE c.oid IN (SELECT oid FROM secret WHERE attname = 'deger') AND c.relrowsecurity
-      AND p.polname = 'ayar_no_password_for_reports' AND NOT p.polpermissive AND p.polcmd IN ('r', '*'))
+    SELECT oid, rolsuper, rolbypassrls, rolreplication FROM pg_roles
+    WHERE pg_has_role(session_user, oid, 'MEMBER') OR rolname = current_user)
 SELECT session_user,
     EXISTS (SELECT FROM can_become WHERE rolsuper),
     pg_has_role(session_user, (SELECT datdba FROM pg_database WHERE datname = current_database()), 'MEMBER')
         OR EXISTS (SELECT FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-                   WHERE n.nspname IN ('public', 'korvalis')
+                   WHERE n.nspname IN ('public', 'korvalis', 'gizli')
                      AND pg_has_role(session_user, c.relowner, 'MEMBER')),
     (SELECT string_agg(wide, ', ') FROM unnest(ARRAY['pg_read_all_data', 'pg_write_all_data',
             'pg_signal_backend', 'pg_read_server_files', 'pg_write_server_files',
             'pg_execute_server_program']) wide
      WHERE pg_has_role(session_user, wide, 'MEMBER')),
     EXISTS (SELECT FROM can_become WHERE rolbypassrls),
+    EXISTS (SELECT FROM can_become WHERE rolreplication),
     EXISTS (SELECT FROM can_become b, secret s
-            WHERE has_column_privilege(b.oid, s.oid, s.attname, 'SELECT')
-              AND (s.attname = 'sifresi'
-                   OR NOT EXISTS (SELECT FROM password_row_hidden_from h
-                                  WHERE h.role = 0 OR pg_has_role(b.oid, h.role, 'USAGE'))))
+            WHERE has_schema_privilege(b.oid, s.schema, 'USAGE')
+              AND has_column_privilege(b.oid, s.oid, s.attname, 'SELECT'))
 )");
 // The columns of LoginRightsSql.
-enum LoginRight { Login, Superuser, Owner, WideRoles, BypassesRls, ReadsPasswords };
+enum LoginRight { Login, Superuser, Owner, WideRoles, BypassesRls, Replicates, ReadsPasswords };
 
-// A login that could read a stored password's hash or reach another terminal's session (end it,
-// or read or write files of the server) runs nothing of the report.
+// A login that could read a stored password's hash, reach another terminal's session (end it, or
+// read or write files of the server) or leave a replication slot behind runs nothing of the report.
 void refuseUnsafeLogin(db::Connection& report) {
     const auto rights = report.exec(LoginRightsSql);
     const auto has = [&rights](LoginRight right) { return rights->value(0, right).toBool(); };
@@ -98,6 +94,7 @@ void refuseUnsafeLogin(db::Connection& report) {
                             ? QStringLiteral("veritabanının ya da tablolarından birinin sahibi olabiliyor")
                         : !wideRoles.isEmpty() ? QStringLiteral("şu sunucu rollerine üye: %1").arg(wideRoles)
                         : has(BypassesRls)    ? QStringLiteral("satır güvenliğini aşabiliyor (BYPASSRLS)")
+                        : has(Replicates)     ? QStringLiteral("çoğaltma yetkisi taşıyor (REPLICATION)")
                         : has(ReadsPasswords) ? QStringLiteral("parola özetlerini okuyabiliyor")
                                               : QString();
     if (!why.isEmpty())

@@ -345,11 +345,10 @@ TEST_F(Login, RightsNeedTheUsersRowForTheGroupAndAreReadUntilReconnect) {
 TEST_F(Login, AdministratorPasswordIsCheckedAgainstItsHash) {
     signInAs(QStringLiteral("1"));
     const auto store = [this](const char* sql) {
-        admin.exec(QStringLiteral("DELETE FROM AYAR"));
+        admin.execScript(QStringLiteral("DELETE FROM AYAR; DELETE FROM gizli.YONETICI"));
         if (sql)
-            admin.exec(QStringLiteral("INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES "
-                                      "('Sistem', 'POS', 'Yonetici sifresi', %1)")
-                           .arg(QLatin1String(sql)));
+            admin.exec(
+                QStringLiteral("INSERT INTO gizli.YONETICI (SIFRESI) VALUES (%1)").arg(QLatin1String(sql)));
     };
     struct Case {
         const char* stored; // SQL of the stored value; nullptr: no row
@@ -389,9 +388,8 @@ TEST_F(Login, AdministratorPasswordIsCheckedAgainstItsHash) {
     ScriptedDialogs script;
     script.expectModal([](QDialog& window) { window.accept(); });
     EXPECT_TRUE(dm.AdminPassword());
-    EXPECT_EQ(dm.ScalarStr(QStringLiteral(
-                  "SELECT Deger FROM AYAR WHERE Bolum = 'Sistem' AND Ayar = 'Yonetici sifresi'")),
-              QString())
+    EXPECT_EQ(dm.ScalarStr(QStringLiteral("SELECT SIFRESI FROM gizli.YONETICI")), QString())
         << "the missing row is created empty";
-    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM AYAR")), 1);
+    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM gizli.YONETICI")), 1);
+    EXPECT_EQ(dm.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM AYAR")), 0) << "no settings row holds it";
 }

@@ -94,9 +94,12 @@ protected:
     void resetRows() {
         dm.ExecPos(QStringLiteral("DELETE FROM AYAR"), {});
         dm.ExecPos(QStringLiteral("INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES "
-                                  "('Genel', 'POS', 'Renk', 'mavi'), ('Genel', 'KASA', 'Yazici', 'lazer'), "
-                                  "('Sistem', 'POS', 'Yonetici sifresi', crypt('eski', gen_salt('bf')))"),
+                                  "('Genel', 'POS', 'Renk', 'mavi'), ('Genel', 'KASA', 'Yazici', 'lazer')"),
                    {});
+        dm.ExecPos(QStringLiteral("DELETE FROM gizli.YONETICI"), {});
+        dm.ExecPos(
+            QStringLiteral("INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('eski', gen_salt('bf')))"),
+            {});
     }
 
     // Opens the window as the main menu does; drive acts on it and must close it.
@@ -161,8 +164,7 @@ protected:
 TEST_F(SettingsWindow, ShowsThePosRowsWithThePasswordMasked) {
     for (const auto& [hash, shown] :
          {std::pair{"crypt('eski', gen_salt('bf'))", "••••"}, std::pair{"''", ""}}) {
-        dm.ExecPos(QStringLiteral("UPDATE AYAR SET Deger = %1 WHERE Ayar = :A").arg(QLatin1String(hash)),
-                   {Password});
+        dm.ExecPos(QStringLiteral("UPDATE gizli.YONETICI SET SIFRESI = %1").arg(QLatin1String(hash)), {});
         run([&](TFAyarlar& window) {
             EXPECT_EQ(window.pnlBaslik->text(), QStringLiteral("Ayarlar"));
             EXPECT_EQ(shownRows(window),
@@ -288,19 +290,19 @@ TEST_F(SettingsWindow, AdministratorPasswordIsStoredAsAHash) {
         });
         EXPECT_TRUE(dm.AdminPasswordMatches(c.matches)) << c.matches.toStdString();
         EXPECT_EQ(
-            dm.ScalarVar(QStringLiteral("SELECT Deger = :P OR (Deger <> '' AND crypt(:P, Deger) = Deger) "
-                                        "FROM AYAR WHERE Ayar = :A"),
-                         {c.matches, Password})
+            dm.ScalarVar(QStringLiteral("SELECT SIFRESI = :P OR (SIFRESI <> '' AND crypt(:P, SIFRESI) = "
+                                        "SIFRESI) FROM gizli.YONETICI"),
+                         {c.matches})
                 .toBool(),
             true);
         if (!c.matches.isEmpty()) {
-            EXPECT_NE(stored(QStringLiteral("Sistem"), Password).value(0),
-                      QStringLiteral("POS=") + c.matches);
+            EXPECT_NE(dm.ScalarStr(QStringLiteral("SELECT SIFRESI FROM gizli.YONETICI")), c.matches);
         }
+        EXPECT_EQ(stored(QStringLiteral("Sistem"), Password), QStringList()) << "never a settings row";
     }
 
     // The password typed into a new row, when the row is not there yet.
-    dm.ExecPos(QStringLiteral("DELETE FROM AYAR WHERE Ayar = :A"), {Password});
+    dm.ExecPos(QStringLiteral("DELETE FROM gizli.YONETICI"), {});
     run([&](TFAyarlar& window) {
         window.edtYeniBolum->setText(QStringLiteral("Sistem"));
         window.edtYeniAyar->setText(Password);
@@ -312,7 +314,40 @@ TEST_F(SettingsWindow, AdministratorPasswordIsStoredAsAHash) {
         window.btnKapat->click();
     });
     EXPECT_TRUE(dm.AdminPasswordMatches(QStringLiteral("ilk")));
-    EXPECT_NE(stored(QStringLiteral("Sistem"), Password), QStringList({"POS=ilk"}));
+    EXPECT_EQ(stored(QStringLiteral("Sistem"), Password), QStringList()) << "never a settings row";
+}
+
+// The password's row keeps its key, and no settings row takes that key: it would be a password
+// in the clear where every report reads it.
+TEST_F(SettingsWindow, NoSettingsRowTakesTheAdministratorPasswordsKey) {
+    run([&](TFAyarlar& window) {
+        QLineEdit* editor = openEditor(window, cell(window, Password, 1));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Baska"));
+        pressEnter(editor);
+        EXPECT_FALSE(window.Editing()) << "the password's row keeps its key";
+
+        editor = openEditor(window, cell(window, QStringLiteral("Renk"), 0));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Sistem"));
+        pressEnter(editor);
+        editor = openEditor(window, cell(window, QStringLiteral("Renk"), 1));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        editor->insert(Password);
+        pressEnter(editor);
+        script.expectConfirm(true).expectInfo();
+        window.btnKapat->click();
+        EXPECT_EQ(script.shown().back().text, QStringLiteral("Bu bölüm ve ayar adıyla bir kayıt zaten var."));
+        script.expectConfirm(false);
+        window.btnKapat->click();
+        window.btnKapat->click();
+    });
+    EXPECT_EQ(stored(QStringLiteral("Sistem"), Password), QStringList());
+    EXPECT_EQ(stored(QStringLiteral("Genel"), QStringLiteral("Renk")), QStringList({"POS=mavi"}));
+    EXPECT_TRUE(dm.AdminPasswordMatches(QStringLiteral("eski")));
 }
 
 TEST_F(SettingsWindow, AStoreThatFailsStoresNothingAndKeepsTheChanges) {

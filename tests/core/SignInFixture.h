@@ -17,7 +17,7 @@ protected:
         admin.setConnInfo(TestDatabase::conninfo());
         admin.execScript(
             QStringLiteral("DELETE FROM korvalis.\"user\"; DELETE FROM korvalis.yetki; DELETE FROM AYAR; "
-                           "DELETE FROM PTARIH; DELETE FROM A_Yazicilar;"));
+                           "DELETE FROM PTARIH; DELETE FROM A_Yazicilar; DELETE FROM gizli.YONETICI;"));
         for (const char* file : {"Tezgo.ini", "Tezgo.log", "Database.ini"})
             QFile::remove(ini::homePath(QLatin1String(file)));
         writeDatabaseIni(TestDatabase::conninfo());

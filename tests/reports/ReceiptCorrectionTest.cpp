@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         ReportsFixture::SetUp();
         grant(QStringLiteral("Tanimlar"), {QStringLiteral("SEC"), QStringLiteral("YENILE")});
-        admin.exec(QStringLiteral("INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES ('Sistem', 'POS', "
-                                  "'Yonetici sifresi', crypt('4321', gen_salt('bf')))"));
+        admin.exec(
+            QStringLiteral("INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('4321', gen_salt('bf')))"));
         addCustomer(QStringLiteral("M1"), QStringLiteral("Bora Yazılım"));
     }
 

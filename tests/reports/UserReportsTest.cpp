@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -264,12 +266,12 @@ TEST_F(UserReports, AReportRunsAsTheReportLoginOnALinkOfItsOwnAlsoWhenTheTermina
 TEST_F(UserReports, TheReportLoginReadsNoPasswordOrHashButEverythingElse) {
     admin.execScript(QStringLiteral(
         "INSERT INTO korvalis.\"user\" (KODU, ADI, SIFRESI) VALUES ('7', 'Kasiyer Ayşe', crypt('9999', "
-        "gen_salt('bf'))); INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES ('Sistem', 'POS', "
-        "'Yonetici sifresi', crypt('9999', gen_salt('bf'))), ('Sistem', 'POS', 'Firma', 'Köşe Kafe'); "
-        "ANALYZE AYAR; ANALYZE korvalis.\"user\";"));
+        "gen_salt('bf'))); INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('9999', gen_salt('bf'))); "
+        "INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES ('Sistem', 'POS', 'Firma', 'Köşe Kafe'); "
+        "ANALYZE gizli.YONETICI; ANALYZE korvalis.\"user\";"));
     // The columns' statistics hold sample values: the owner sees them, the report login does not.
     const QString statistics = QStringLiteral("SELECT count(*) AS R FROM pg_stats WHERE (tablename, attname) "
-                                              "IN (('user', 'sifresi'), ('ayar', 'deger'))");
+                                              "IN (('user', 'sifresi'), ('yonetici', 'sifresi'))");
     ASSERT_EQ(row(statistics), QStringLiteral("2"));
     const QString refused =
         QStringLiteral("Rapor izin verilmeyen bir işlem denedi ve durduruldu; hiçbir şey değişmedi.");
@@ -279,6 +281,7 @@ TEST_F(UserReports, TheReportLoginReadsNoPasswordOrHashButEverythingElse) {
     } cases[] = {
         {QStringLiteral("SELECT SIFRESI AS R FROM korvalis.\"user\""), refused},
         {QStringLiteral("SELECT count(*) AS R FROM (SELECT * FROM korvalis.\"user\") u"), refused},
+        {QStringLiteral("SELECT SIFRESI AS R FROM gizli.YONETICI"), refused},
         {QStringLiteral("SELECT KODU || ' ' || ADI AS R FROM korvalis.\"user\" WHERE KODU = '7'"),
          QStringLiteral("7 Kasiyer Ayşe")},
         {QStringLiteral("SELECT string_agg(Ayar || '=' || Deger, ',') AS R FROM AYAR "
@@ -296,6 +299,174 @@ TEST_F(UserReports, TheReportLoginReadsNoPasswordOrHashButEverythingElse) {
         }
         EXPECT_EQ(read, c.read) << c.sql.toStdString();
     }
+}
+
+// What the report login learns of the administrator password's hash: nothing from any column it
+// reads, nor from the planner's statistics behind its row estimates. Each column the statistics
+// could hold the hash in (a text of a table with rows, or of a view) is asked for its estimate of
+// `column > probe` at every prefix of the hash; the estimates are the same after the hash has
+// changed and everything has been analysed again, so they tell nothing of it.
+class AdministratorHash : public UserReports {
+protected:
+    void SetUp() override {
+        UserReports::SetUp();
+        // Settings enough for AYAR's statistics to keep every value, as a histogram.
+        admin.exec(QStringLiteral("INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) SELECT 'Deneme', 'POS', "
+                                  "'Ayar ' || n, 'Değer ' || md5(n::text) FROM generate_series(1, 60) n"));
+        report.setConnInfo(TestDatabase::conninfoAs(TestDatabase::reportUser()));
+    }
+
+    // Stores the PIN's hash made with a fixed salt (so that every run asks the same estimates),
+    // analyses the whole database and returns the hash.
+    QString storeHash(const QString& salt) {
+        const QString hash =
+            row(QStringLiteral("INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('9999', $1)) "
+                               "ON CONFLICT (ID) DO UPDATE SET SIFRESI = EXCLUDED.SIFRESI "
+                               "RETURNING SIFRESI"),
+                {salt});
+        admin.exec(QStringLiteral("ANALYZE"));
+        return hash;
+    }
+
+    // Every column the report login reads: its relation, its name, whether it is a text the
+    // statistics could hold the hash in.
+    struct Column {
+        QString relation, name;
+        bool estimated;
+    };
+    QList<Column> readableColumns() {
+        const auto result = report.exec(QStringLiteral(
+            "SELECT format('%I.%I', n.nspname, c.relname), quote_ident(a.attname), "
+            "a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype) "
+            "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+            "AND (c.relkind = 'v' OR c.reltuples > 0) "
+            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_attribute a ON a.attrelid = c.oid "
+            "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND has_schema_privilege(n.oid, 'USAGE') AND has_column_privilege(c.oid, a.attnum, 'SELECT') "
+            "ORDER BY 1, 2"));
+        QList<Column> columns;
+        for (int r = 0; r < result->rowCount(); ++r)
+            columns.append({result->value(r, 0).toString(), result->value(r, 1).toString(),
+                            result->value(r, 2).toBool()});
+        return columns;
+    }
+
+    // The relations whose readable columns hold the text, with how many rows.
+    QStringList holders(const QList<Column>& columns, const QString& text) {
+        QMap<QString, QStringList> byRelation;
+        for (const Column& column : columns)
+            byRelation[column.relation].append(column.name + QStringLiteral("::text"));
+        QStringList found;
+        for (auto it = byRelation.cbegin(); it != byRelation.cend(); ++it) {
+            const int rows =
+                report
+                    .exec(QStringLiteral("SELECT count(*) FROM %1 WHERE strpos(concat_ws(' ', %2), $1) > 0")
+                              .arg(it.key(), it.value().join(QStringLiteral(", "))),
+                          {text})
+                    ->value(0, 0)
+                    .toInt();
+            if (rows > 0)
+                found << it.key() + u' ' + QString::number(rows);
+        }
+        return found;
+    }
+
+    // The row estimates of `column > probe`, one line per column and probe.
+    QStringList estimates(const QList<Column>& columns, const QStringList& probes) {
+        static const QRegularExpression rowsOf(QStringLiteral(" rows=(\\d+) "));
+        QStringList lines;
+        for (const Column& column : columns) {
+            if (!column.estimated)
+                continue;
+            for (const QString& probe : probes) {
+                const auto plan = report.exec(QStringLiteral("EXPLAIN SELECT 1 FROM %1 WHERE %2 > '%3'")
+                                                  .arg(column.relation, column.name, probe));
+                lines << QStringLiteral("%1.%2 > %3: %4")
+                             .arg(column.relation, column.name, probe,
+                                  rowsOf.match(plan->value(0, 0).toString()).captured(1));
+            }
+        }
+        return lines;
+    }
+
+    db::Connection report;
+};
+
+TEST_F(AdministratorHash, NoColumnNorEstimateTheReportLoginReadsTellsIt) {
+    const QString hash = storeHash(QStringLiteral("$2a$06$TezgoTahminYuruyusuAAe"));
+    // The hash's every prefix, and the hash with its last character one higher.
+    QStringList probes;
+    for (int length = 1; length <= hash.size(); ++length)
+        probes << hash.left(length);
+    probes << hash.chopped(1) + QChar(hash.back().unicode() + 1);
+
+    const QList<Column> columns = readableColumns();
+    ASSERT_TRUE(std::any_of(columns.cbegin(), columns.cend(), [](const Column& c) {
+        return c.relation == u"public.ayar" && c.name == u"deger" && c.estimated;
+    })) << "the settings' values are read and estimated";
+    const QString checksum = hash.mid(29); // what the salt does not give away
+    EXPECT_EQ(holders(columns, checksum), QStringList());
+    const QStringList before = estimates(columns, probes);
+
+    const QString other = storeHash(QStringLiteral("$2a$06$TezgoTahminYuruyusuBBe"));
+    ASSERT_NE(other, hash);
+    EXPECT_EQ(holders(columns, other.mid(29)), QStringList());
+    EXPECT_EQ(estimates(columns, probes), before);
+}
+
+// A database of the earlier layout, where the hash was the AYAR row Sistem / "Yonetici sifresi"
+// hidden from the report login by row security, brought up to date as a start does: functions.sql,
+// then report_role.sql, each as the owner in one transaction.
+TEST_F(AdministratorHash, AnEarlierDatabaseMovesItAtItsNextStartWithNothingLost) {
+    const QString reader = TestDatabase::reportUser();
+    admin.execScript(
+        QStringLiteral("DROP SCHEMA gizli CASCADE; ALTER TABLE AYAR DROP CONSTRAINT ayar_no_admin_password; "
+                       "INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES "
+                       "('Sistem', 'POS', 'Yonetici sifresi', crypt('9999', gen_salt('bf'))), "
+                       "('Sistem', 'POS', 'Firma', 'Köşe Kafe'); "
+                       "ALTER TABLE AYAR ENABLE ROW LEVEL SECURITY; "
+                       "CREATE POLICY ayar_rows ON AYAR USING (true) WITH CHECK (true); "
+                       "CREATE POLICY ayar_no_password_for_reports ON AYAR AS RESTRICTIVE FOR SELECT TO %1 "
+                       "USING (NOT (Bolum = 'Sistem' AND Ayar = 'Yonetici sifresi')); ANALYZE AYAR;")
+            .arg(reader));
+    const QString hash = row(QStringLiteral("SELECT Deger FROM AYAR WHERE Ayar = 'Yonetici sifresi'"));
+    const QString statistics =
+        QStringLiteral("SELECT count(*) FROM pg_stats WHERE tablename = 'ayar' AND attname = 'deger' "
+                       "AND strpos(concat_ws(' ', most_common_vals::text, histogram_bounds::text), $1) > 0");
+    db::Connection server;
+    server.setConnInfo(db::connInfoWith(TestDatabase::serverConninfo(), {{"dbname", TestDatabase::name()}}));
+    ASSERT_EQ(server.exec(statistics, {hash})->value(0, 0).toInt(), 1) << "the statistics held it";
+    const QString otherSettings = QStringLiteral(
+        "SELECT string_agg(t::text, ' ' ORDER BY ID) FROM AYAR t WHERE Ayar <> 'Yonetici sifresi'");
+    const QString settingsBefore = row(otherSettings);
+    QStringList tablesBefore = digests();
+    tablesBefore.removeIf([](const QString& t) { return t.startsWith(u"public.ayar "); });
+
+    admin.exec(QStringLiteral("SELECT set_config('tezgo.report_role', $1, false)"), {reader});
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        for (const char* file : {"functions.sql", "report_role.sql"})
+            admin.execScript(
+                QStringLiteral("BEGIN;\n%1\nCOMMIT;").arg(TestDatabase::dbFile(QLatin1String(file))));
+
+        EXPECT_EQ(row(QStringLiteral("SELECT SIFRESI FROM gizli.YONETICI")), hash);
+        EXPECT_EQ(row(otherSettings), settingsBefore);
+        QStringList tablesAfter = digests();
+        tablesAfter.removeIf([](const QString& t) { return t.startsWith(u"public.ayar "); });
+        EXPECT_EQ(tablesAfter, tablesBefore);
+        EXPECT_EQ(row(QStringLiteral("SELECT count(*) FROM AYAR WHERE Ayar = 'Yonetici sifresi'")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(server.exec(statistics, {hash})->value(0, 0).toInt(), 0) << "the statistics still hold it";
+        EXPECT_EQ(row(QStringLiteral("SELECT count(*) FROM pg_policies WHERE tablename = 'ayar'")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(holders(readableColumns(), hash.mid(29)), QStringList());
+        EXPECT_TRUE(dm.AdminPasswordMatches(QStringLiteral("9999")));
+        EXPECT_FALSE(dm.AdminPasswordMatches(QStringLiteral("9998")));
+    }
+    // The reports read every setting now.
+    EXPECT_EQ(report.exec(QStringLiteral("SELECT count(*) FROM AYAR"))->value(0, 0).toString(),
+              row(QStringLiteral("SELECT count(*) FROM AYAR")));
 }
 
 TEST_F(UserReports, WithoutARaporUserAReportRunsAsTheSetUpsReadOnlyLogin) {
@@ -387,8 +558,7 @@ private:
 TEST_F(UserReports, AReportWhoseLoginCouldReadASecretOrReachAnotherSessionRunsNothing) {
     admin.execScript(QStringLiteral(
         "INSERT INTO korvalis.\"user\" (KODU, ADI, SIFRESI) VALUES ('7', 'Kasiyer Ayşe', crypt('9999', "
-        "gen_salt('bf'))); INSERT INTO AYAR (Bolum, Modul, Ayar, Deger) VALUES ('Sistem', 'POS', "
-        "'Yonetici sifresi', crypt('9999', gen_salt('bf')));"));
+        "gen_salt('bf'))); INSERT INTO gizli.YONETICI (SIFRESI) VALUES (crypt('9999', gen_salt('bf')));"));
     db::Connection till;
     till.setConnInfo(TestDatabase::conninfo());
     // Empty once the session has been ended.
@@ -410,20 +580,25 @@ TEST_F(UserReports, AReportWhoseLoginCouldReadASecretOrReachAnotherSessionRunsNo
 
     const QString endTill = QStringLiteral("SELECT pg_terminate_backend(%1) AS R").arg(tillPid);
     const QString readHashes = QStringLiteral("SELECT SIFRESI AS R FROM korvalis.\"user\"");
-    const QString readAdminRow =
-        QStringLiteral("SELECT Deger AS R FROM AYAR WHERE Ayar = 'Yonetici sifresi'");
-    // Takes the role with SET ROLE and reads the administrator password's hash into the error.
-    const auto readAdminRowAs = [&](const QString& role) {
-        return QStringLiteral("DO $$BEGIN SET ROLE %1; RAISE EXCEPTION '%', (%2); END$$")
-            .arg(role, readAdminRow);
+    const QString readAdminRow = QStringLiteral("SELECT SIFRESI AS R FROM gizli.YONETICI");
+    // Takes the role with SET ROLE and runs the statement, its answer into the error.
+    const auto runAs = [&](const QString& role, const QString& sql) {
+        return QStringLiteral("DO $$BEGIN SET ROLE %1; RAISE EXCEPTION '%', (%2); END$$").arg(role, sql);
     };
+    // A replication slot outlives the report's rolled-back transaction.
+    const QString slot = scratch + QStringLiteral("_yuva");
+    const QString makeSlot =
+        QStringLiteral("SELECT count(*) AS R FROM pg_create_physical_replication_slot('%1', true)").arg(slot);
+    const QString slotsLeft =
+        QStringLiteral("SELECT count(*) FROM pg_replication_slots WHERE slot_name = $1");
     const QString countAdminRows =
         QStringLiteral("SELECT count(*) AS R FROM AYAR WHERE Ayar = 'Yonetici sifresi'");
     const struct {
-        QString superuser, owner, bypassesRls, readsPasswords;
+        QString superuser, owner, bypassesRls, replicates, readsPasswords;
     } why = {QStringLiteral("süper kullanıcı yetkisi taşıyor"),
              QStringLiteral("veritabanının ya da tablolarından birinin sahibi olabiliyor"),
              QStringLiteral("satır güvenliğini aşabiliyor (BYPASSRLS)"),
+             QStringLiteral("çoğaltma yetkisi taşıyor (REPLICATION)"),
              QStringLiteral("parola özetlerini okuyabiliyor")};
     const struct {
         const char* name;
@@ -444,15 +619,21 @@ TEST_F(UserReports, AReportWhoseLoginCouldReadASecretOrReachAnotherSessionRunsNo
         {"signals sessions", plainTerminal, scratch,
          QStringLiteral("GRANT pg_signal_backend TO %1").arg(scratch), endTill,
          QStringLiteral("şu sunucu rollerine üye: pg_signal_backend")},
+        {"makes replication slots", plainTerminal, scratch,
+         QStringLiteral("ALTER ROLE %1 REPLICATION").arg(scratch), makeSlot, why.replicates},
         // What it gets only by taking another role with SET ROLE.
         {"can become a role bypassing row security", plainTerminal, scratch,
          QStringLiteral("CREATE ROLE %1_b NOLOGIN BYPASSRLS IN ROLE %2; GRANT %1_b TO %1")
              .arg(scratch, TestDatabase::reportUser()),
-         readAdminRowAs(scratch + QStringLiteral("_b")), why.bypassesRls},
-        {"can become a role outside the settings' row policy", plainTerminal, scratch,
-         QStringLiteral("CREATE ROLE %1_a NOLOGIN; GRANT SELECT ON AYAR TO %1_a; GRANT %1_a TO %1")
+         runAs(scratch + QStringLiteral("_b"), readAdminRow), why.bypassesRls},
+        {"can become a role making replication slots", plainTerminal, scratch,
+         QStringLiteral("CREATE ROLE %1_r NOLOGIN REPLICATION; GRANT %1_r TO %1").arg(scratch),
+         runAs(scratch + QStringLiteral("_r"), makeSlot), why.replicates},
+        {"can become a role reading the administrator password", plainTerminal, scratch,
+         QStringLiteral("CREATE ROLE %1_a NOLOGIN; GRANT USAGE ON SCHEMA gizli TO %1_a; "
+                        "GRANT SELECT ON gizli.YONETICI TO %1_a; GRANT %1_a TO %1")
              .arg(scratch),
-         readAdminRowAs(scratch + QStringLiteral("_a")), why.readsPasswords},
+         runAs(scratch + QStringLiteral("_a"), readAdminRow), why.readsPasswords},
         // The reports' rights alone, whatever the login's name.
         {"reads as the reports' login", plainTerminal, scratch, QString(), countAdminRows, {}},
     };
@@ -483,6 +664,10 @@ TEST_F(UserReports, AReportWhoseLoginCouldReadASecretOrReachAnotherSessionRunsNo
         }
         EXPECT_FALSE(dm.ReportConn.isConnected());
         EXPECT_EQ(tillSession(), tillPid);
+        EXPECT_EQ(server.exec(slotsLeft, {slot})->value(0, 0).toInt(), 0) << "a replication slot was left";
+        server.exec(QStringLiteral("SELECT pg_drop_replication_slot(slot_name) FROM pg_replication_slots "
+                                   "WHERE slot_name = $1"),
+                    {slot});
     }
 }
 

@@ -14,7 +14,8 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 TMP=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 chmod 755 "$TMP"
 REAL_PGBIN=/usr/lib/postgresql/15/bin
-# The server routines as the last version with the three-argument bill_set_line_price left them.
+# The database files as the last version with the three-argument bill_set_line_price left them;
+# its demo data keeps the administrator password's hash in AYAR.
 EARLIER_FUNCTIONS=ede080d256b7d414a2842e28f3ca9823b5a3f0e3
 
 # On a failure the servers' logs and what the set-up printed are shown before the folder goes.
@@ -234,7 +235,7 @@ earlier_template() {
     psql_db postgres -c "CREATE DATABASE \"$TEZGO_DB\" TEMPLATE template0 ENCODING 'UTF8'
         LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C.UTF-8'"
     local f
-    for f in "$ROOT/db/schema.sql" "$TMP/functions.sql" "$ROOT/db/demo.sql"; do
+    for f in "$TMP/schema.sql" "$TMP/functions.sql" "$TMP/demo.sql"; do
         psql_db "$TEZGO_DB" -1 -f "$f" >/dev/null 2>&1
     done
     psql_db "$TEZGO_DB" -c "INSERT INTO A_Adisyon (MASANO, TOPLAM) SELECT 'HIZLI', n FROM generate_series(1, 40) n"
@@ -391,9 +392,28 @@ no_room() {
     echo "no room: ok"
 }
 
+# Every table's row count of the working database as the earlier set-up left it; once a start has
+# brought the server routines up to date, with the administrator password's hash moved from AYAR
+# into gizli.YONETICI.
+earlier_main_rows() {
+    if [ "$(psql_db "$TEZGO_DB" -tAc "SELECT to_regclass('gizli.yonetici') IS NOT NULL")" = t ] &&
+        ! cmp -s "$TMP/demo.sql" "$ROOT/db/demo.sql"; then
+        local settings
+        settings=$(sed -n 's/^public\.ayar //p' "$TMP/rows.main")
+        { grep -v '^public\.ayar ' "$TMP/rows.main"; echo "public.ayar $((settings - 1))"
+          echo "gizli.yonetici 1"; } | LC_ALL=C sort
+    else
+        LC_ALL=C sort "$TMP/rows.main"
+    fi
+}
+
+check_main_rows() {
+    row_counts "$TEZGO_DB" | LC_ALL=C sort | cmp - <(earlier_main_rows) || fail "rows of $TEZGO_DB changed"
+}
+
 # Every row of both databases, as the earlier set-up left them.
 check_rows() {
-    row_counts "$TEZGO_DB" | cmp - "$TMP/rows.main" || fail "rows of $TEZGO_DB changed"
+    check_main_rows
     row_counts ikinci | cmp - "$TMP/rows.second" || fail "rows of ikinci changed"
 }
 
@@ -432,6 +452,17 @@ SELECT TUTAR FROM A_AdsSatir WHERE ID = :line_id;
 ROLLBACK;
 SQL
     )" = $'t|t\n15.0000' ] || fail "the price change does not work"
+    check_admin_password_moved
+}
+
+# The administrator password's hash has left AYAR for gizli.YONETICI with every other row kept,
+# and the PIN still matches the hash.
+check_admin_password_moved() {
+    [ "$(psql_db "$TEZGO_DB" -tAc "SELECT crypt('9999', SIFRESI) = SIFRESI FROM gizli.YONETICI")" = t ] ||
+        fail "the administrator password did not move"
+    [ "$(psql_db "$TEZGO_DB" -tAc "SELECT count(*) FROM AYAR WHERE Ayar = 'Yonetici sifresi'")" = 0 ] ||
+        fail "AYAR still holds the administrator password"
+    check_main_rows
 }
 
 # Another counter's report holds a long read of a view that db/functions.sql makes. A start with
@@ -676,10 +707,13 @@ two_starts() {
     echo "two starts at once: ok"
 }
 
-if ! git -C "$ROOT" show "$EARLIER_FUNCTIONS:db/functions.sql" > "$TMP/functions.sql" 2>/dev/null; then
-    cp "$ROOT/db/functions.sql" "$TMP/functions.sql"
-    echo "the earlier server routines: not tried (no git history); the earlier data folder gets the current ones"
-fi
+for f in schema.sql functions.sql demo.sql; do
+    if ! git -C "$ROOT" show "$EARLIER_FUNCTIONS:db/$f" > "$TMP/$f" 2>/dev/null; then
+        cp "$ROOT"/db/{schema,functions,demo}.sql "$TMP/"
+        echo "the earlier database files: not tried (no git history); the earlier data folder gets the current ones"
+        break
+    fi
+done
 on_server fresh fresh_setup
 on_server template earlier_template
 on_server inuse functions_in_use

@@ -61,6 +61,10 @@ QString TestDatabase::conninfoAs(const QString& login) {
     return db::connInfoWith(serverConninfo(), {{"user", login}, {"dbname", name()}, {"password", QString()}});
 }
 
+QString TestDatabase::dbFile(const QString& fileName) {
+    return readFile(dbDir() + u'/' + fileName);
+}
+
 void TestDatabase::create() {
     db::Connection server;
     server.setConnInfo(serverConninfo());

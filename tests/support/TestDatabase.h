@@ -19,6 +19,9 @@ public:
     static QString user();
     static QString reportUser();
 
+    // The text of a file of db/, as create() applies it.
+    static QString dbFile(const QString& fileName);
+
     static void create();
     static void drop();
 };
