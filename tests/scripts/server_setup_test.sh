@@ -328,6 +328,7 @@ migration() {
     check_moved
     create_database "$TEZGO_DB" schema.sql functions.sql demo.sql
     check_functions_current
+    check_admin_password_moved
     echo "migration: ok"
 }
 
@@ -360,6 +361,7 @@ check_old_installation() {
     psql -X -U "$TEZGO_REPORT_ROLE" -d "$TEZGO_DB" -tAc "SELECT count(*) FROM A_Adisyon" >/dev/null ||
         fail "reports cannot run on the old installation"
     check_functions_current
+    check_admin_password_moved
 }
 
 # A restore that fails on the second database, the first one restored; the next start moves.
@@ -452,7 +454,6 @@ SELECT TUTAR FROM A_AdsSatir WHERE ID = :line_id;
 ROLLBACK;
 SQL
     )" = $'t|t\n15.0000' ] || fail "the price change does not work"
-    check_admin_password_moved
 }
 
 # The administrator password's hash has left AYAR for gizli.YONETICI with every other row kept,
@@ -704,6 +705,7 @@ two_starts() {
     check_rows
     check_moved
     check_functions_current
+    check_admin_password_moved
     echo "two starts at once: ok"
 }
 
