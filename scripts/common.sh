@@ -48,6 +48,16 @@ build() {
     cmake --build "$TEZGO_BUILD" -j "${TEZGO_JOBS:-$(nproc)}"
 }
 
+# What the test binaries read, once start_server has run. The fixture makes each test binary's
+# database as the superuser; the tests log in as the terminal's and the reports' logins, as the
+# terminal does.
+test_environment() {
+    export TEZGO_TEST_CONNINFO="host=127.0.0.1 port=$TEZGO_PGPORT user=$TEZGO_SUPERUSER dbname=postgres"
+    export TEZGO_TEST_USER=$TEZGO_ROLE TEZGO_TEST_REPORT_USER=$TEZGO_REPORT_ROLE
+    export TEZGO_DB_DIR=$TEZGO_ROOT/db
+    export QT_QPA_PLATFORM=offscreen
+}
+
 # Runs a command as the owner of the server's data: postgres when we are root (the server
 # refuses to run as root), ourselves otherwise.
 as_pg_owner() {

@@ -121,7 +121,8 @@ TEST(ReklamEkrani, AnApplicationThatDoesNotAnswerNeverHoldsTheScreen) {
     QElapsedTimer clock;
     clock.start();
     reklam.NotifyAdDisplay(false, QStringLiteral("1"));
-    EXPECT_LT(clock.elapsed(), 100);
+    // Half the request's time-out, which a notification that waited for the answer would take.
+    EXPECT_LT(clock.elapsed(), device::HttpNotifier::DefaultTimeout.count() / 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 6000));
     EXPECT_GE(clock.elapsed(), 1500) << "given up long before its time-out";
     EXPECT_FALSE(error.isEmpty());

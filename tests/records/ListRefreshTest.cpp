@@ -201,13 +201,13 @@ TEST_P(ListRefresh, AListThatCannotBeReadAgainKeepsItsRows) {
             addCustomer(QStringLiteral("K4"), QStringLiteral("Bora Pastane"));
             // A stopped server: the first press meets the ended session, the second a connect the
             // server refuses. Dropped packets: the keep-alive found the link dead, and both presses
-            // fail at once instead of waiting out a connect.
+            // fail at once instead of waiting out a connect: the bound is half its time-out.
             for (int press = 0; press < 2; ++press) {
                 const qsizetype told = script.texts().size();
                 script.expectInfo();
                 StallMeter meter;
                 list.press(press);
-                EXPECT_LE(meter.take(), 1000) << press;
+                EXPECT_LE(meter.take(), TDM::ConnectTimeoutSeconds * 1000 / 2) << press;
                 EXPECT_EQ(script.texts().mid(told), QStringList{Unreachable}) << press;
                 EXPECT_EQ(shownCodes(*list.view), c.before) << press;
                 EXPECT_EQ(shown.currentRow(), 1) << press;

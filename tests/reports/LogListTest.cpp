@@ -3,12 +3,14 @@
 #include "ReportsFixture.h"
 #include "platform/grid/GridView.h"
 #include "reports/FLogListe.h"
+#include "support/ServerOutOfReach.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -103,6 +105,44 @@ TEST_F(LogList, BothLoadsShowTheirFirstRowsAtOnce) {
         EXPECT_EQ(window.Sorgu.QLOGLISTE.recordCount(), c.rows) << "the server reads only the range's days";
         EXPECT_EQ(window.GRID->recordCount(), c.rows);
     }
+}
+
+// "Tüm Liste" whose link is cut once its first part is on screen: the rows and the date range
+// shown before come back, with one message; once the server is back the list is read whole.
+TEST_F(LogList, AReadCutAfterItsFirstPartShowsTheRowsOfBefore) {
+    TFLogListe window(dm);
+    window.show();
+    setRange(window, QDate(2025, 3, 14), QDate(2025, 3, 15));
+    const QStringList before = shown(window);
+    ASSERT_EQ(before, QStringList({"8", "17"}));
+    const QString range = window.GRID->filterText();
+    // Rows another terminal adds meanwhile: more than the first part.
+    admin.exec(QStringLiteral(
+        "INSERT INTO LOG (KAYITNO, TARIH, SAAT, KULLANICI, ISLEM, TABLO, DEGISIKLIK) SELECT i::text, "
+        "DATE '2025-03-01' + i % 20, '10:00:00', '1: ALI:', 'DUZENLE', 'URUN', 'FIYAT: 1 --> 2/ ' "
+        "FROM generate_series(1, 3000) i"));
+
+    ScriptedDialogs script;
+    script.expectInfo();
+    std::optional<ServerOutOfReach> down;
+    const QMetaObject::Connection cut =
+        QObject::connect(&window.GRID->controller(), &grid::GridController::rowsReset, [&] {
+            if (window.Sorgu.QLOGLISTE.isFetching() && !down)
+                down.emplace(dm.Conn);
+        });
+    window.BtnGoster->click();
+    QObject::disconnect(cut);
+    ASSERT_TRUE(down.has_value()) << "the first part was on screen";
+    EXPECT_EQ(script.texts(), QStringList(toHtml(QStringLiteral(
+                                  "Veritabanı bağlantısı kurulamadı ya da koptu. Ağ bağlantısını ve sunucuyu "
+                                  "kontrol edip işlemi yeniden deneyin."))));
+    EXPECT_EQ(shown(window), before);
+    EXPECT_EQ(window.GRID->filterText(), range);
+
+    down.reset();
+    window.BtnGoster->click();
+    EXPECT_EQ(shown(window).size(), 3004);
+    EXPECT_EQ(script.pending(), 0u);
 }
 
 TEST_F(LogList, EachSearchFieldNarrowsItsColumnAndTheRangeStaysInForce) {

@@ -253,8 +253,12 @@ bool Value::operator==(const Value& o) const {
     if (isNull() || o.isNull())
         return isNull() && o.isNull();
     const auto numeric = [](Kind k) { return k == Kind::Int || k == Kind::Money || k == Kind::Double; };
-    if (numeric(kind()) && numeric(o.kind()))
+    if (numeric(kind()) && numeric(o.kind())) {
+        // Whole numbers compare as such: beyond what an amount holds they have no Money.
+        if (kind() == Kind::Int && o.kind() == Kind::Int)
+            return std::get<int64_t>(data_) == std::get<int64_t>(o.data_);
         return toMoney() == o.toMoney();
+    }
     if (kind() == Kind::Text || o.kind() == Kind::Text)
         return toString() == o.toString();
     return data_ == o.data_;

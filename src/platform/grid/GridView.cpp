@@ -143,6 +143,12 @@ GridView::GridView(QWidget* parent)
     attachItemView(table_, model_);
 }
 
+GridView::~GridView() {
+    // A grid shown as a window of its own is closed by QWidget's destructor, after the controller
+    // has gone, and its table would ask the model, and so the controller, for the rows once more.
+    hide();
+}
+
 QTableView* GridView::table() const {
     return table_;
 }

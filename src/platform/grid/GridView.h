@@ -26,6 +26,7 @@ class GridView : public DataView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
 
     // The design layout; a restored layout file rearranges it.
     void setColumns(const QList<Column>& columns);

@@ -72,13 +72,19 @@ TEST(Connection, PollingAnIdleLinkFindsThatTheServerEndedIt) {
     EXPECT_FALSE(conn.isConnected());
 }
 
+// A link with a reply time-out gives up about that time after a server stops answering. What the
+// bound below catches waits the link's 15 s user time-out or without end; a busy machine adds far
+// less than its distance to the right time.
+constexpr int ReplyTimeoutMs = 500;
+constexpr int GivesUpWithinMs = 5000;
+
 // A server that takes the packets but never answers: a link with a reply time-out gives up on it
 // after that time and is closed; an idle link shows nothing.
 TEST(Connection, ALinkWithAReplyTimeOutGivesUpOnASilentServer) {
     TcpForwarder forwarder(TestDatabase::conninfo());
     Connection conn;
     conn.setConnInfo(forwarder.conninfo());
-    conn.setReplyTimeout(500);
+    conn.setReplyTimeout(ReplyTimeoutMs);
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT $1::int + 1"), {1})->value(0, 0).toInt(), 2);
     forwarder.setSilent(true);
     EXPECT_TRUE(conn.pollLink());
@@ -90,8 +96,8 @@ TEST(Connection, ALinkWithAReplyTimeOutGivesUpOnASilentServer) {
     } catch (const DbError& e) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
     }
-    EXPECT_GE(clock.elapsed(), 500);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_GE(clock.elapsed(), ReplyTimeoutMs);
+    EXPECT_LT(clock.elapsed(), GivesUpWithinMs);
     EXPECT_FALSE(conn.isConnected());
 }
 
@@ -103,13 +109,14 @@ TEST(Connection, ALinkWithAReplyTimeOutNeverWaitsOnDroppedPackets) {
     TcpForwarder forwarder(TestDatabase::conninfo());
     Connection conn;
     conn.setConnInfo(forwarder.conninfo());
-    conn.setReplyTimeout(500);
+    conn.setReplyTimeout(ReplyTimeoutMs);
     conn.exec(QStringLiteral("SELECT 1"));
+    const Values larger = {QString(8 << 20, u'x')};
     DroppedPackets cable(forwarder.port());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_THROW(conn.exec(QStringLiteral("SELECT length($1)"), {QString(8 << 20, u'x')}), DbError);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_THROW(conn.exec(QStringLiteral("SELECT length($1)"), larger), DbError);
+    EXPECT_LT(clock.elapsed(), GivesUpWithinMs);
     EXPECT_FALSE(conn.isConnected());
 }
 

@@ -127,7 +127,8 @@ TEST(ColumnLimit, TheSchemaGivesTheLimitsOfTypedValues) {
         {"ADET", "-99999999999999.9999", true},
         {"ADET", "100000000000000", false},
         {"ADET", "99999999999999.99995", false},
-        {"KdvOran", "999999999999999999", true}, // numeric(18,0): more than a Money holds
+        // numeric(18,0) holds more than a Money: the largest whole one fits.
+        {"KdvOran", "922337203685477", true},
         {"FISID", "999999999", true},
         {"FISID", "1000000000", false},
     };

@@ -261,11 +261,14 @@ TEST_F(QueryDb, AListReadInPartsShowsItsFirstPartThenEveryRow) {
     }
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT ADI FROM t WHERE ID = 1"))->value(0, 0).toString(), u"Çay");
 
-    // A part that fails leaves no half list and a usable connection.
-    Query failing(conn,
-                  QStringLiteral("SELECT 1 / (900 - n) AS X FROM generate_series(1, 1000) n ORDER BY n"));
+    // A part that fails after the first was shown leaves no half list and a usable connection. The
+    // rows stream unsorted, so that the failing row is reached only by a later part.
+    Query failing(conn, QStringLiteral("SELECT 1 / (900 - n) AS X FROM generate_series(1, 1000) n"));
     failing.setFetchRows(100);
+    bool firstPartShown = false;
+    QObject::connect(&failing, &DataSet::reset, [&] { firstPartShown |= failing.isFetching(); });
     EXPECT_THROW(failing.open(), DbError);
+    EXPECT_TRUE(firstPartShown);
     EXPECT_FALSE(failing.isOpen());
     EXPECT_FALSE(conn.inTransaction());
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
@@ -285,13 +288,16 @@ TEST_F(QueryDb, AReadThatFailsKeepsTheRowsAndTheCurrentRow) {
     QStringList twenty;
     for (int n = 1; n <= 20; ++n)
         twenty << QStringLiteral("satır %1").arg(n);
-    const QString refusedAtRow900 = QStringLiteral(
-        "SELECT n AS ID, (1 / (900 - n))::text AS ADI FROM generate_series(1, 1000) n ORDER BY n");
+    // Unsorted, the rows stream: the first parts arrive and a later one is refused at row 900.
+    const QString refusedAtRow900 =
+        QStringLiteral("SELECT n AS ID, (1 / (900 - n))::text AS ADI FROM generate_series(1, 1000) n");
     const struct Case {
         const char* name;
         int fetchRows;
         bool linkDown;
         std::function<void(Query&)> read;
+        // The read fails after its first part was shown.
+        bool firstPartShown = false;
     } cases[] = {
         {"open, link down", 0, true, [](Query& q) { q.open(); }},
         {"requery, link down", 0, true, [](Query& q) { q.requery(); }},
@@ -299,7 +305,7 @@ TEST_F(QueryDb, AReadThatFailsKeepsTheRowsAndTheCurrentRow) {
          [](Query& q) { q.open(QStringLiteral("SELECT 1 AS ID"), {}); }},
         {"in parts, link down", 300, true, [](Query& q) { q.open(); }},
         {"in parts, a part after the first refused", 300, false,
-         [&](Query& q) { q.open(refusedAtRow900, {}); }},
+         [&](Query& q) { q.open(refusedAtRow900, {}); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,9 +317,13 @@ TEST_F(QueryDb, AReadThatFailsKeepsTheRowsAndTheCurrentRow) {
         std::optional<ServerOutOfReach> down;
         if (c.linkDown)
             down.emplace(conn);
+        bool firstPartShown = false;
+        QObject::connect(&q, &DataSet::reset, [&] { firstPartShown |= q.isFetching(); });
         // Twice while down: on the ended session, then on a connect the server refuses.
         for (int attempt = 0; attempt < 2; ++attempt) {
+            firstPartShown = false;
             EXPECT_THROW(c.read(q), DbError);
+            EXPECT_EQ(firstPartShown, c.firstPartShown);
             EXPECT_TRUE(q.isOpen());
             EXPECT_FALSE(q.isFetching());
             EXPECT_EQ(q.columns().size(), 2);

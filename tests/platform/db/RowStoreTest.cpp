@@ -1,6 +1,7 @@
 #include "platform/db/RowStore.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace db;
 using Kind = Value::Kind;
@@ -180,4 +181,31 @@ TEST(RowStore, ManyRowsReadBackAcrossSegmentsAndARemovedRowClosesUp) {
         expectRow(at, left[at]);
     store.append({int64_t(1), QStringLiteral("son"), Money::fromInt(5)});
     EXPECT_EQ(store.row(Rows - 3), Row({int64_t(1), QStringLiteral("son"), Money::fromInt(5)}));
+}
+
+// The row store keeps each text's bytes as one run within a segment of 256, 512, 1024… bytes. Runs
+// that end exactly at a segment's end, one byte short of it, or would end one byte past it (and so
+// start the next segment), and one longer than the next segment: each lies where the array's index
+// says, reads back as given, and nothing is written beyond a segment (which the sanitizer build
+// checks).
+TEST(GrowingArray, RunsAtASegmentsEndStayWithinIt) {
+    const struct {
+        size_t length;
+        size_t at;
+    } runs[] = {{256, 0}, {511, 256}, {2, 768}, {1021, 770}, {1, 1791}, {5000, 7936}};
+    GrowingArray<char, 8> bytes;
+    std::vector<std::vector<char>> given;
+    for (const auto& r : runs) {
+        std::vector<char>& values = given.emplace_back(r.length);
+        for (size_t i = 0; i < r.length; ++i)
+            values[i] = char('a' + (given.size() + i) % 26);
+        EXPECT_EQ(bytes.appendRun(values.data(), r.length), r.at) << r.length;
+    }
+    for (size_t k = 0; k < std::size(runs); ++k) {
+        const char* run = bytes.run(runs[k].at);
+        for (size_t i = 0; i < runs[k].length; ++i) {
+            ASSERT_EQ(&bytes[runs[k].at + i], run + i) << "run " << k << " byte " << i;
+            ASSERT_EQ(run[i], given[k][i]) << "run " << k << " byte " << i;
+        }
+    }
 }

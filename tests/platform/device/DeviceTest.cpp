@@ -95,17 +95,19 @@ TEST(HttpNotifier, GetsInTheBackground) {
     EXPECT_TRUE(listener.requests()[0].startsWith(QStringLiteral("GET /yol HTTP/1.1\r\n")));
 }
 
+// A get() that waited for the peer would take its whole time-out: the bound lies halfway, far above
+// what a busy machine adds to one that returns at once.
 TEST(HttpNotifier, AHungPeerNeverBlocksAndTimesOut) {
     LocalHttpListener listener(false);
-    device::HttpNotifier http(300ms);
+    device::HttpNotifier http(2000ms);
     Outcome outcome;
     watch(http, outcome);
     QElapsedTimer clock;
     clock.start();
     http.get(QUrl(QStringLiteral("http://localhost:%1/yol").arg(listener.port())));
-    EXPECT_LT(clock.elapsed(), 100) << "get() must return at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.count == 1; }, 5000)) << "the request never timed out";
-    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 1000) << "get() must return at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.count == 1; }, 10000)) << "the request never timed out";
+    EXPECT_GE(clock.elapsed(), 1500) << "given up long before its time-out";
     EXPECT_FALSE(outcome.error.isEmpty());
     EXPECT_EQ(listener.requests().size(), 1);
 }

@@ -386,31 +386,45 @@ TEST_F(Grid, AWideTextFarDownIsNotCutByLongerNarrowerOnes) {
 }
 
 // Far below the rows a grid lays out, a number that is neither the smallest nor the largest but
-// shows more decimals, and a date in a column empty until there, still set their columns' widths.
+// shows more decimals, a negative number smaller than a positive one but wider for its sign, and a
+// date in a column empty until there, still set their columns' widths: as wide as the same numbers
+// make it among the rows laid out.
 TEST_F(Grid, ANumberOrADateFarDownIsNotCut) {
     QList<Column> design = columns();
     design[4].format = Format::Auto; // MIKTAR, numeric(18,4)
     design[4].width = 40;
     design.append({.field = "SATIS", .caption = "Satış", .width = 40});
     view.setColumns(design);
+    const QTableView& table = *view.table();
+    const QFontMetrics metrics(table.font());
     const struct {
         const char* number;
+        const char* other;
         const char* shown;
-    } cases[] = {{"1234.0001", "1234,0001"}, {"-1.0001", "-1,0001"}};
+    } cases[] = {{"1234.0001", "0", "1234,0001"},
+                 {"-1.0001", "0", "-1,0001"},
+                 {"99999999999", "-90000000000", "-90000000000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        conn.exec(QStringLiteral("DELETE FROM urun_t"));
-        conn.exec(
-            QStringLiteral("INSERT INTO urun_t (KODU, MIKTAR, SATIS) SELECT 'K' || i, CASE i WHEN 1 THEN -99 "
-                           "WHEN 2 THEN 9999 WHEN 3000 THEN %1 ELSE 0 END, CASE WHEN i = 4000 THEN "
-                           "timestamp '2026-12-28 23:58:48' END FROM generate_series(1, 5000) i")
-                .arg(QLatin1String(c.number)));
-        query.requery();
-        QApplication::processEvents();
-        const QTableView& table = *view.table();
-        const QFontMetrics metrics(table.font());
-        EXPECT_GE(table.columnWidth(4), metrics.horizontalAdvance(QLatin1String(c.shown)) + 7);
+        // MIKTAR's width with the case's numbers in the rows given.
+        const auto quantityWidth = [&](int row, int otherRow) {
+            conn.exec(QStringLiteral("DELETE FROM urun_t"));
+            conn.exec(
+                QStringLiteral(
+                    "INSERT INTO urun_t (KODU, MIKTAR, SATIS) SELECT 'K' || i, CASE i WHEN 1 THEN -99 WHEN "
+                    "2 THEN 9999 WHEN %3 THEN %1 WHEN %4 THEN %2 ELSE 0 END, CASE WHEN i = 4000 THEN "
+                    "timestamp '2026-12-28 23:58:48' END FROM generate_series(1, 5000) i")
+                    .arg(QLatin1String(c.number), QLatin1String(c.other))
+                    .arg(row)
+                    .arg(otherRow));
+            query.requery();
+            QApplication::processEvents();
+            return table.columnWidth(4);
+        };
+        const int farDown = quantityWidth(3000, 3500);
+        EXPECT_GE(farDown, metrics.horizontalAdvance(QLatin1String(c.shown)) + 7);
         EXPECT_GE(table.columnWidth(7), metrics.horizontalAdvance(QStringLiteral("28.12.2026 23:58:48")) + 7);
+        EXPECT_EQ(farDown, quantityWidth(3, 4));
     }
 }
 
