@@ -1,6 +1,14 @@
 #include "BillStep.h"
 
 #include "DMUnit.h"
+#include "platform/db/DbError.h"
+
+namespace {
+
+// The lock wait limit passed.
+const QString LockNotAvailable = QStringLiteral("55P03");
+
+} // namespace
 
 const QString TBillStep::ClosedMessage =
     QStringLiteral("Bu adisyon başka bir terminalde kapatılmış; değişiklik kaydedilmedi. Adisyonun şimdiki "
@@ -9,6 +17,9 @@ const QString TBillStep::GoneMessage =
     QStringLiteral("Bu adisyon başka bir terminalde silinmiş; değişiklik kaydedilmedi.");
 const QString TBillStep::PaidMessage =
     QStringLiteral("Bu masanın ödemesi zaten alınmış. Yeni ödeme alınamaz.");
+const QString TBillStep::InUseMessage =
+    QStringLiteral("Bu adisyon şu anda başka bir terminalde kullanılıyor; değişiklik kaydedilmedi. Biraz "
+                   "bekleyip işlemi yeniden deneyin.");
 
 void TBillRefusal::Tell(db::Connection& conn, int adisyonId, const QString& closedMessage) const {
     db::Query bill(conn, QStringLiteral("SELECT 1 FROM A_Adisyon WHERE ID = :ID"));
@@ -24,7 +35,13 @@ TBillStep TBillStep::Run(db::Connection& conn, const QString& call, Params param
     db::Query query(conn, QStringLiteral("SELECT * FROM ") + call);
     for (const auto& [name, value] : params)
         query.setParam(name, value);
-    query.open();
+    try {
+        query.open();
+    } catch (const db::DbError& error) {
+        if (error.sqlState() == LockNotAvailable)
+            throw db::DbError(error.sqlState(), InUseMessage);
+        throw;
+    }
     TBillStep step;
     if (query.isEmpty())
         return step;

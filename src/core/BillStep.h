@@ -23,13 +23,16 @@ struct TBillStep {
     db::Money INDTOPLAM;
     db::Money TOPLAM;
 
-    // Runs "SELECT * FROM function(:NAME, ...)", every value bound by its name.
+    // Runs "SELECT * FROM function(:NAME, ...)", every value bound by its name. When the bill's lock
+    // is not had within the session's lock wait limit (another session holds it, perhaps one cut
+    // off), throws InUseMessage and nothing is written.
     static TBillStep Run(db::Connection& conn, const QString& call, Params params);
 
     static const QString ClosedMessage;
     static const QString GoneMessage;
     // A payment asked for a bill closed meanwhile: its payment was taken.
     static const QString PaidMessage;
+    static const QString InUseMessage;
 };
 
 // What a window does with its bill when a step was refused because the bill is no longer open.

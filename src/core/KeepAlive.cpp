@@ -4,83 +4,132 @@
 #include "platform/command/Command.h"
 #include "platform/db/DbError.h"
 
-namespace {
+#include <QTimer>
 
-// Whether the server answers "SELECT 1" on the check's link, connected first when it is not.
-bool answers(db::Connection& link, const QString& connStr) {
-    try {
-        if (link.connInfo() != connStr) {
-            link.closeLink();
-            link.setConnInfo(connStr);
-        }
-        link.exec(QStringLiteral("SELECT 1"));
-        return true;
-    } catch (const db::DbError&) {
-        link.closeLink();
-        return false;
+// The checks, on the worker thread: each on the check's own link, its answer stamped on the
+// heartbeat at once and its verdict handed to the screen's thread.
+class TKeepAlive::Checker : public QObject {
+public:
+    explicit Checker(TKeepAlive& keepAlive)
+        : keepAlive_(keepAlive) {
+        link_.setConnectTimeout(CheckTimeoutSeconds);
+        link_.setReplyTimeout(CheckTimeoutSeconds * 1000);
+        ticks_.setSingleShot(true);
+        ticks_.setInterval(IntervalMs);
+        connect(&ticks_, &QTimer::timeout, this, [this] {
+            ++keepAlive_.pending_;
+            check();
+        });
     }
-}
 
-} // namespace
+    // Checks the server that connStr names a second from now and a second after each check's end.
+    void startTicks(const QString& connStr) {
+        ticking_ = true;
+        setConnStr(connStr);
+        if (!ticks_.isActive())
+            ticks_.start();
+    }
+    // No more ticks, and the check's link is ended.
+    void stopTicks() {
+        ticking_ = false;
+        ticks_.stop();
+        link_.closeLink();
+    }
+
+    // Checks the server that connStr names at once, counted in pending_ by the caller.
+    void check(const QString& connStr) {
+        setConnStr(connStr);
+        check();
+    }
+
+private:
+    void check() {
+        const bool answered = answers();
+        if (answered)
+            keepAlive_.heartbeat_.answered();
+        else
+            keepAlive_.heartbeat_.unanswered();
+        QMetaObject::invokeMethod(
+            &keepAlive_, command::slot([keepAlive = &keepAlive_, answered] { keepAlive->checked(answered); }),
+            Qt::QueuedConnection);
+        if (ticking_)
+            ticks_.start();
+    }
+
+    void setConnStr(const QString& connStr) {
+        if (link_.connInfo() != connStr) {
+            link_.closeLink();
+            link_.setConnInfo(connStr);
+        }
+    }
+
+    // Whether the server answers "SELECT 1" on the check's link, connected first when it is not.
+    bool answers() {
+        try {
+            link_.exec(QStringLiteral("SELECT 1"));
+            return true;
+        } catch (const db::DbError&) {
+            link_.closeLink();
+            return false;
+        }
+    }
+
+    TKeepAlive& keepAlive_;
+    db::Connection link_{this};
+    QTimer ticks_{this};
+    bool ticking_ = false;
+};
 
 TKeepAlive::TKeepAlive(TDM& dm, QObject* parent)
     : QObject(parent)
     , dm_(dm)
-    , checkLink_(new db::Connection) {
-    timer_.setInterval(IntervalMs);
-    connect(&timer_, &QTimer::timeout, this, command::slot(this, &TKeepAlive::Tick));
-    checkLink_->setConnectTimeout(CheckTimeoutSeconds);
-    checkLink_->setReplyTimeout(CheckTimeoutSeconds * 1000);
-    checkLink_->moveToThread(&worker_);
-    connect(&worker_, &QThread::finished, checkLink_, &QObject::deleteLater);
+    , checker_(new Checker(*this)) {
+    checker_->moveToThread(&worker_);
+    connect(&worker_, &QThread::finished, checker_, &QObject::deleteLater);
     worker_.start();
 }
 
 TKeepAlive::~TKeepAlive() {
     worker_.quit();
     worker_.wait();
+    for (db::Connection* conn : {&dm_.Conn, &dm_.ReportConn})
+        conn->setHeartbeat(nullptr);
 }
 
 void TKeepAlive::start() {
+    for (db::Connection* conn : {&dm_.Conn, &dm_.ReportConn})
+        conn->setHeartbeat(&heartbeat_);
+    heartbeat_.setBeating(true);
+    active_ = true;
     stopped_ = false;
-    timer_.start();
+    QMetaObject::invokeMethod(checker_,
+                              [checker = checker_, connStr = dm_.ConnStr] { checker->startTicks(connStr); });
 }
 
 void TKeepAlive::stop() {
-    timer_.stop();
+    heartbeat_.setBeating(false);
+    active_ = false;
     stopped_ = true;
-    QMetaObject::invokeMethod(checkLink_, &db::Connection::closeLink, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(checker_, [checker = checker_] { checker->stopTicks(); });
 }
 
 void TKeepAlive::Tick() {
     stopped_ = false;
-    if (checking_)
+    if (pending_ > 0)
         return;
-    // A link the server ended, or one a command found lost, is let go at once.
-    if (!dm_.Conn.pollLink())
-        dropLink();
-    checking_ = true;
-    QMetaObject::invokeMethod(
-        checkLink_,
-        [this, link = checkLink_, connStr = dm_.ConnStr] {
-            const bool answered = answers(*link, connStr);
-            QMetaObject::invokeMethod(this, command::slot([this, answered] { checked(answered); }),
-                                      Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    ++pending_;
+    QMetaObject::invokeMethod(checker_,
+                              [checker = checker_, connStr = dm_.ConnStr] { checker->check(connStr); });
 }
 
 void TKeepAlive::checked(bool answered) {
-    checking_ = false;
+    --pending_;
     if (stopped_)
         return;
-    if (!answered) {
+    // A link the server ended, or one a command found lost or gave up on, is let go at once.
+    if (!answered || !dm_.Conn.pollLink())
         dropLink();
-        setUnreachable(true);
-        return;
-    }
-    setUnreachable(false);
-    if (!dm_.Conn.isConnected())
+    if (answered && !dm_.Conn.isConnected())
         Reconnect();
 }
 
@@ -90,11 +139,6 @@ void TKeepAlive::dropLink() {
     dm_.QYetki.close();
 }
 
-void TKeepAlive::setUnreachable(bool unreachable) {
-    dm_.Conn.setServerUnreachable(unreachable);
-    dm_.ReportConn.setServerUnreachable(unreachable);
-}
-
 void TKeepAlive::Reconnect() {
     try {
         dm_.Conn.setConnInfo(dm_.ConnStr);
@@ -102,7 +146,7 @@ void TKeepAlive::Reconnect() {
     } catch (const db::DbError&) {
         // Refused, or lost again since the check: commands go on failing at once until a check
         // and a connect both succeed.
-        setUnreachable(true);
+        heartbeat_.unanswered();
         return;
     }
     try {
@@ -110,6 +154,6 @@ void TKeepAlive::Reconnect() {
         dm_.QGarson.open();
         emit reconnected();
     } catch (const db::DbError&) {
-        // Lost again meanwhile: the next tick finds it.
+        // Lost again meanwhile: the next check finds it.
     }
 }

@@ -1,22 +1,64 @@
 // The sales screen while its link to the server is cut without a word from the other side: a
-// pulled cable (every packet dropped) and a server that takes the packets but never answers. The
-// terminal reaches the server through a forwarder, so that the shared server's own port is never
-// cut.
+// pulled cable (every packet dropped) and a server that hangs (its processes stopped while its
+// kernel still takes the packets). The terminal reaches the server through a forwarder, so that the
+// shared server's own port is never cut.
 #include "SalesFixture.h"
 #include "core/KeepAlive.h"
+#include "platform/grid/CardView.h"
+#include "records/FMusteriListe.h"
 #include "support/DroppedPackets.h"
 #include "support/StallMeter.h"
 #include "support/TcpForwarder.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <functional>
+#include <optional>
 
 namespace {
 
 const QString Unreachable = QStringLiteral(
     "Veritabanı bağlantısı kurulamadı ya da koptu. Ağ bağlantısını ve sunucuyu kontrol edip işlemi "
     "yeniden deneyin.");
+
+// The longest a tap may hold the screen at any moment of an outage: the keep-alive's limit and a
+// second. Without a limit of its own the screen's link waits 15 s on dropped packets, and as long as
+// the hang on a server that hangs.
+constexpr qint64 ScreenBoundMs = TKeepAlive::CheckTimeoutSeconds * 1000 + 1000;
+
+enum class Cut {
+    // Every packet between the terminal and the server dropped, as across a pulled cable.
+    PacketsDropped,
+    // The server stands still, as when its processes are stopped: nothing is answered until it goes
+    // on, and then it runs what it was sent meanwhile.
+    ServerHangs,
+};
+
+std::string cutName(const testing::TestParamInfo<Cut>& info) {
+    return info.param == Cut::PacketsDropped ? "PacketsDropped" : "ServerHangs";
+}
+
+// The terminal's link through the forwarder cut while this lives.
+class CutLink {
+public:
+    CutLink(Cut cut, TcpForwarder& forwarder) {
+        if (cut == Cut::PacketsDropped)
+            cable_.emplace(forwarder.port());
+        else
+            (hung_ = &forwarder)->setSilent(true);
+    }
+    ~CutLink() {
+        if (hung_)
+            hung_->setSilent(false);
+    }
+    CutLink(const CutLink&) = delete;
+    CutLink& operator=(const CutLink&) = delete;
+
+private:
+    std::optional<DroppedPackets> cable_;
+    TcpForwarder* hung_ = nullptr;
+};
 
 } // namespace
 
@@ -43,96 +85,206 @@ protected:
 
     void TearDown() override { form.reset(); }
 
+    // The bill's lines as "name quantity", as the server holds them and as the screen shows them.
     QStringList storedLines() {
         QStringList lines;
-        const auto res = admin.exec(
-            QStringLiteral(
-                "SELECT URUNKODU || ' ' || trim_scale(ADET) FROM A_AdsSatir WHERE FISID = $1 ORDER BY ID"),
-            {bill});
+        const auto res =
+            admin.exec(QStringLiteral("SELECT U.ADI || ' ' || trim_scale(S.ADET) FROM A_AdsSatir S "
+                                      "JOIN URUN U ON U.KODU = S.URUNKODU WHERE S.FISID = $1 "
+                                      "ORDER BY S.ID"),
+                       {bill});
         for (int r = 0; r < res->rowCount(); ++r)
             lines << res->value(r, 0).toString();
         return lines;
     }
-
-    // Once the link is cut: the keep-alive finds it dead and every tap says so at once, while the
-    // screen never stands still for more than a second and keeps the bill. Meanwhile another
-    // terminal adds a line to the bill.
-    void tapWhileCut() {
-        StallMeter meter;
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !dm.Conn.isConnected(); }, 20000))
-            << "the keep-alive finds the link dead";
-        EXPECT_LE(meter.take(), 1000) << "while the keep-alive finds the link dead";
-
-        const struct {
-            const char* command;
-            std::function<void()> tap;
-            QString message;
-        } taps[] = {
-            {"Artir", [this] { form->BtnArtir->click(); }, Unreachable},
-            {"product button",
-             [this] {
-                 form->TAdet->setText(QStringLiteral("1"));
-                 touch(QStringLiteral("000103"));
-             },
-             QStringLiteral("Sipariş verilirken hata: ") + Unreachable},
-            {"Fiş Listesi", [this] { form->btnFisListesi->click(); }, Unreachable},
-            {"Yeni  Satiş", [this] { form->BtnYeniHizli->click(); }, Unreachable},
-        };
-        for (const auto& [command, tap, message] : taps)
-            for (int i = 1; i <= 5; ++i) {
-                const qsizetype before = script.texts().size();
-                script.expectInfo();
-                tap();
-                QTest::qWait(60);
-                EXPECT_EQ(script.texts().mid(before), QStringList{message}) << command << " #" << i;
-                EXPECT_LE(meter.take(), 1000) << command << " #" << i;
-            }
-        EXPECT_EQ(billOnScreen(), bill);
-        EXPECT_EQ(shown(*form->AdisyonDetayData, "ADI"), QStringList({"Çay", "Kahve"}));
-        EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1);
-        EXPECT_EQ(form->GridHizli->recordCount(), 1);
-        EXPECT_EQ(form->txtTutar->text(), QStringLiteral("22,50"));
-        EXPECT_EQ(storedLines(), QStringList({"000101 1", "000102 1"}));
-        EXPECT_EQ(admin.exec(QStringLiteral("SELECT COUNT(*) FROM A_Adisyon"))->value(0, 0).toInt(), 1);
-
-        admin.exec(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR) "
-                                  "VALUES ($1, '000103', 1, 15, 15)"),
-                   {bill});
-        admin.exec(QStringLiteral("SELECT * FROM up_adisyontutarhesapla($1)"), {bill});
+    QStringList shownLines() const {
+        const QStringList names = shown(*form->AdisyonDetayData, QStringLiteral("ADI"));
+        const QStringList quantities = shown(*form->AdisyonDetayData, QStringLiteral("ADET"));
+        QStringList lines;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            lines << names[i] + u' ' + quantities.value(i);
+        return lines;
     }
 
-    // Once the link is whole again the bill comes back by itself, as now stored, on the same line.
-    void expectBack() {
-        QSignalSpy reconnected(&form->TBaglantiTest, &TKeepAlive::reconnected);
-        ASSERT_TRUE(reconnected.wait(10000));
-        EXPECT_TRUE(dm.Conn.isConnected());
-        EXPECT_EQ(billOnScreen(), bill);
-        EXPECT_EQ(shown(*form->AdisyonDetayData, "ADI"), QStringList({"Çay", "Kahve", "Ayran"}));
-        EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1) << "the same line, found by its ID";
-        EXPECT_EQ(form->GridHizli->recordCount(), 1);
-        EXPECT_EQ(form->txtTutar->text(), QStringLiteral("37,50"));
-        form->BtnArtir->click();
-        EXPECT_EQ(storedLines(), QStringList({"000101 1", "000102 2", "000103 1"}));
-        EXPECT_EQ(script.pending(), 0u);
+    // Taps once and expects one message; returns how long the screen stood still.
+    qint64 tapOnce(const std::function<void()>& tap, const QString& message, const char* what) {
+        const qsizetype before = script.texts().size();
+        script.expectInfo();
+        StallMeter meter;
+        tap();
+        QTest::qWait(60);
+        EXPECT_EQ(script.texts().mid(before), QStringList{message}) << what;
+        return meter.take();
     }
 
     TcpForwarder forwarder{TestDatabase::conninfo()};
     int bill = 0;
 };
 
-TEST_F(LostLink, DroppedPacketsNeverFreezeTheScreen) {
-    if (!DroppedPackets::possible())
-        GTEST_SKIP() << "dropping packets needs root";
-    {
-        DroppedPackets cable(forwarder.port());
-        tapWhileCut();
+class CutAtATap : public LostLink, public testing::WithParamInterface<Cut> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Cut::PacketsDropped && !DroppedPackets::possible())
+            GTEST_SKIP() << "dropping packets needs root";
+        LostLink::SetUp();
     }
-    expectBack();
+};
+
+// A tap at the very moment the link is cut, before the keep-alive can have noticed: the screen stands
+// still no longer than the keep-alive's limit and a second, the tap says once that the server is out
+// of reach, and every tap after it says so at once. The bill stays as shown; a step the tap sent is
+// written once or not at all, as the server holds it, and the screen shows it so once the link comes
+// back by itself. A server that hangs runs the step it was sent once it goes on.
+TEST_P(CutAtATap, NoTapHoldsTheScreenLongerThanTheKeepAlivesLimit) {
+    admin.execScript(
+        QStringLiteral("DELETE FROM A_Musteri; INSERT INTO A_Musteri (Kodu, Unvan) VALUES ('K1', "
+                       "'Ayşe Kafe'), ('K2', 'Bora Büfe');"));
+    TFMusteriListe customers(dm);
+    customers.TumListeClick();
+    customers.show();
+    const auto customerCodes = [&customers] {
+        QStringList codes;
+        for (int row = 0; row < customers.K_->recordCount(); ++row)
+            codes << customers.K_->controller().value(row, QStringLiteral("KODU")).toString();
+        return codes;
+    };
+    ASSERT_EQ(customerCodes(), QStringList({"K1", "K2"}));
+
+    const struct {
+        const char* command;
+        std::function<void()> tap;
+        // The step the tap sends is run by a server that hangs once it goes on.
+        bool writesOnResume;
+    } instantTaps[] = {
+        {"Artir", [this] { form->BtnArtir->click(); }, true},
+        {"Müşteri Listesi, Tüm Liste", [&customers] { customers.btn_Liste->click(); }, false},
+        {"Parçalı Ödeme Al", [this] { form->btnParcaliOdeme->click(); }, false},
+    };
+    const struct {
+        const char* command;
+        std::function<void()> tap;
+        QString message;
+    } laterTaps[] = {
+        {"Artir", [this] { form->BtnArtir->click(); }, Unreachable},
+        {"product button",
+         [this] {
+             form->TAdet->setText(QStringLiteral("1"));
+             touch(QStringLiteral("000103"));
+         },
+         QStringLiteral("Sipariş verilirken hata: ") + Unreachable},
+        {"Fiş Listesi", [this] { form->btnFisListesi->click(); }, Unreachable},
+        {"Yeni  Satiş", [this] { form->BtnYeniHizli->click(); }, Unreachable},
+        {"Müşteri Listesi, Tüm Liste", [&customers] { customers.btn_Liste->click(); }, Unreachable},
+    };
+    for (const auto& [command, tap, writesOnResume] : instantTaps) {
+        SCOPED_TRACE(command);
+        const QStringList before = storedLines();
+        ASSERT_EQ(shownLines(), before);
+        const QString total = form->txtTutar->text();
+        QSignalSpy reconnected(&form->TBaglantiTest, &TKeepAlive::reconnected);
+        {
+            const CutLink cut(GetParam(), forwarder);
+            EXPECT_LE(tapOnce(tap, Unreachable, command), ScreenBoundMs)
+                << "the tap at the moment of the cut";
+            for (const auto& later : laterTaps)
+                for (int i = 1; i <= 3; ++i)
+                    EXPECT_LE(tapOnce(later.tap, later.message, later.command), 1000)
+                        << later.command << " #" << i;
+            EXPECT_FALSE(dm.Conn.isConnected());
+            EXPECT_EQ(billOnScreen(), bill);
+            EXPECT_EQ(shownLines(), before);
+            EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1);
+            EXPECT_EQ(form->GridHizli->recordCount(), 1);
+            EXPECT_EQ(form->txtTutar->text(), total);
+            EXPECT_EQ(customerCodes(), QStringList({"K1", "K2"}));
+            // Meanwhile another terminal adds a line to the bill.
+            admin.exec(QStringLiteral("INSERT INTO A_AdsSatir (FISID, URUNKODU, ADET, BIRIMFIYAT, TUTAR) "
+                                      "VALUES ($1, '000103', 1, 15, 15)"),
+                       {bill});
+            admin.exec(QStringLiteral("SELECT * FROM up_adisyontutarhesapla($1)"), {bill});
+        }
+        ASSERT_TRUE(reconnected.wait(20000)) << "back by itself";
+        const QStringList after = storedLines();
+        QStringList unchanged = before, writtenOnce = before;
+        unchanged << QStringLiteral("Ayran 1");
+        writtenOnce[1] = QStringLiteral("Kahve %1").arg(before[1].section(u' ', 1).toInt() + 1);
+        writtenOnce << QStringLiteral("Ayran 1");
+        if (writesOnResume && GetParam() == Cut::ServerHangs)
+            EXPECT_EQ(after, writtenOnce) << "the server ran the step once it went on";
+        else if (writesOnResume)
+            EXPECT_TRUE(after == unchanged || after == writtenOnce) << after.join(u',').toStdString();
+        else
+            EXPECT_EQ(after, unchanged);
+        EXPECT_EQ(billOnScreen(), bill);
+        EXPECT_EQ(shownLines(), after) << "the screen shows the bill as the server holds it";
+        EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1) << "the same line, found by its ID";
+        EXPECT_EQ(form->GridHizli->recordCount(), 1);
+
+        // The next tap works again, and is written once.
+        form->BtnArtir->click();
+        QStringList increased = after;
+        increased[1] = QStringLiteral("Kahve %1").arg(after[1].section(u' ', 1).toInt() + 1);
+        EXPECT_EQ(storedLines(), increased);
+        EXPECT_EQ(shownLines(), increased);
+        customers.btn_Liste->click();
+        EXPECT_EQ(customerCodes(), QStringList({"K1", "K2"}));
+        EXPECT_EQ(script.pending(), 0u);
+    }
 }
 
-TEST_F(LostLink, ASilentServerNeverFreezesTheScreen) {
-    forwarder.setSilent(true);
-    tapWhileCut();
-    forwarder.setSilent(false);
-    expectBack();
+INSTANTIATE_TEST_SUITE_P(Cuts, CutAtATap, testing::Values(Cut::PacketsDropped, Cut::ServerHangs), cutName);
+
+// Another terminal is cut off inside a unit of work on the bill, holding its row lock: its packets
+// are dropped from then on, and it lets its link go without waiting, as the keep-alive does. A tap
+// on the bill here meets the lock, waits no longer than the session's lock wait limit and says the
+// bill is in use at another counter, writing nothing. The server ends the cut-off session by itself
+// within a minute or so, and with it the lock: the bill can be sold again.
+TEST_F(LostLink, ABillLockedByASessionCutOffIsToldInUseUntilTheServerEndsIt) {
+    if (!DroppedPackets::possible())
+        GTEST_SKIP() << "dropping packets needs root";
+    db::Connection cutOff;
+    cutOff.setConnInfo(TestDatabase::conninfo());
+    cutOff.begin();
+    ASSERT_TRUE(cutOff.exec(QStringLiteral("SELECT bill_lock_open($1)"), {bill})->value(0, 0).toBool());
+    const int pid = cutOff.exec(QStringLiteral("SELECT pg_backend_pid()"))->value(0, 0).toInt();
+    const int clientPort =
+        admin.exec(QStringLiteral("SELECT client_port FROM pg_stat_activity WHERE pid = $1"), {pid})
+            ->value(0, 0)
+            .toInt();
+    ASSERT_GT(clientPort, 0);
+    const QStringList before = storedLines();
+    {
+        // Only that session's connection: the server's port stays open to everyone else.
+        const DroppedPackets cable{quint16(clientPort)};
+        cutOff.closeLink();
+
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 stall = tapOnce([this] { form->BtnArtir->click(); }, TBillStep::InUseMessage, "Artir");
+        // The lock wait limit and a margin; without the limit the tap waits until the server ends
+        // the session, half a minute or more.
+        EXPECT_LE(clock.elapsed(), 7000);
+        EXPECT_LE(stall, 7000);
+        EXPECT_EQ(storedLines(), before);
+        EXPECT_EQ(shownLines(), before);
+
+        const auto left = [this, pid] {
+            return admin
+                .exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_stat_activity WHERE pid = $1) + "
+                                     "(SELECT COUNT(*) FROM pg_locks WHERE pid = $1)"),
+                      {pid})
+                ->value(0, 0)
+                .toInt();
+        };
+        QDeadlineTimer deadline(90000);
+        while (left() > 0 && !deadline.hasExpired())
+            QTest::qWait(500);
+        EXPECT_EQ(left(), 0) << "the server ends the cut-off session and its locks";
+    }
+    form->BtnArtir->click();
+    QStringList increased = before;
+    increased[1] = QStringLiteral("Kahve 2");
+    EXPECT_EQ(storedLines(), increased);
+    EXPECT_EQ(shownLines(), increased);
+    EXPECT_EQ(script.pending(), 0u);
 }

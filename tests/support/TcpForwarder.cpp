@@ -55,7 +55,6 @@ public:
         return server_.serverPort();
     }
 
-    std::atomic<bool> silent{false};
     std::atomic<int> connections{0};
 
 private:
@@ -63,11 +62,6 @@ private:
         while (QTcpSocket* client = server_.nextPendingConnection()) {
             client->setParent(this);
             ++connections;
-            if (silent) {
-                connect(client, &QTcpSocket::readyRead, client, [client] { client->readAll(); });
-                connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-                continue;
-            }
             auto* server = new QTcpSocket(this);
             server->connectToHost(host_, port_);
             pass(client, server);
@@ -75,13 +69,9 @@ private:
         }
     }
 
-    // Bytes from one side go to the other unless the forwarder is silent; an end closes both.
+    // Bytes from one side go to the other; an end closes both.
     void pass(QTcpSocket* from, QTcpSocket* to) {
-        connect(from, &QTcpSocket::readyRead, to, [this, from, to] {
-            const QByteArray bytes = from->readAll();
-            if (!silent)
-                to->write(bytes);
-        });
+        connect(from, &QTcpSocket::readyRead, to, [from, to] { to->write(from->readAll()); });
         connect(from, &QTcpSocket::disconnected, to, &QTcpSocket::disconnectFromHost);
         connect(from, &QTcpSocket::disconnected, from, &QObject::deleteLater);
         connect(from, &QTcpSocket::errorOccurred, to, &QTcpSocket::disconnectFromHost);
@@ -113,6 +103,7 @@ TcpForwarder::TcpForwarder(const QString& serverConninfo)
 }
 
 TcpForwarder::~TcpForwarder() {
+    setSilent(false);
     thread_.quit();
     thread_.wait();
 }
@@ -136,7 +127,22 @@ QString TcpForwarder::conninfo() const {
 }
 
 void TcpForwarder::setSilent(bool silent) {
-    relay_->silent = silent;
+    if (silent == silent_)
+        return;
+    silent_ = silent;
+    if (!silent) {
+        resumed_.release();
+        return;
+    }
+    // A release that came after the relay went on by itself.
+    while (resumed_.tryAcquire())
+        ;
+    // The relay's thread stands still from here on, until resumed_ is released.
+    QMetaObject::invokeMethod(relay_, [this] {
+        halted_.release();
+        resumed_.tryAcquire(1, LongestSilenceMs);
+    });
+    halted_.acquire();
 }
 
 int TcpForwarder::connections() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSemaphore>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,9 +26,14 @@ public:
     // The server's connection string through the forwarder: its port is the forwarder's, and the
     // password comes from a copy of the password file's lines for the server's port.
     QString conninfo() const;
-    // Silent: connections are still taken and read, but nothing is passed on either way, as with
-    // a server that hangs. A connection taken while silent stays silent.
+    // Silent: the forwarder stands still, as a server whose processes are stopped (SIGSTOP) while
+    // its kernel still answers: connections and bytes are taken by the kernel, but none is
+    // accepted, read, passed on or answered either way. When it goes on, everything that came
+    // meanwhile is passed on in order, ends of connections included, as such a server does when
+    // it resumes. It goes on by itself after LongestSilenceMs, so that a test whose link waits
+    // without end fails instead of hanging.
     void setSilent(bool silent);
+    static constexpr int LongestSilenceMs = 60000;
     // Connections taken so far.
     int connections() const;
 
@@ -40,4 +46,8 @@ private:
     Relay* relay_;
     quint16 port_ = 0;
     QTemporaryDir passDir_;
+    bool silent_ = false;
+    // The relay's thread has stopped; it goes on once resumed_ is released.
+    QSemaphore halted_;
+    QSemaphore resumed_;
 };

@@ -14,8 +14,12 @@ namespace db {
 
 namespace {
 
-// Day-first date texts ("05.03.2024") are read as the fifth of March.
-const QByteArray DateStyleOption = QByteArrayLiteral("-c DateStyle=ISO,DMY");
+// Day-first date texts ("05.03.2024") are read as the fifth of March. A statement that meets
+// another session's row lock waits at most as long as the keep-alive lets a silent server hold the
+// screen, then fails with 55P03: a session cut off inside a unit can hold its locks until the server
+// finds it dead, and a counter must not wait that long. Counters selling the same bills hold a
+// bill's lock for milliseconds and never meet it.
+const QByteArray SessionOptions = QByteArrayLiteral("-c DateStyle=ISO,DMY -c lock_timeout=3s");
 
 QByteArray* find(ConnParams& params, const QByteArray& key) {
     for (auto& [k, v] : params)
@@ -324,10 +328,9 @@ QByteArray quoted(QByteArray value) {
 ConnParams connParams(const QString& conninfo, int connectTimeoutSeconds) {
     ConnParams params = parse(conninfo);
     if (QByteArray* options = find(params, "options"))
-        *options =
-            options->trimmed().isEmpty() ? DateStyleOption : options->trimmed() + ' ' + DateStyleOption;
+        *options = options->trimmed().isEmpty() ? SessionOptions : options->trimmed() + ' ' + SessionOptions;
     else
-        params.emplace_back("options", DateStyleOption);
+        params.emplace_back("options", SessionOptions);
     if (QByteArray* encoding = find(params, "client_encoding"))
         *encoding = "UTF8";
     else

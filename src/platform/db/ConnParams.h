@@ -11,7 +11,7 @@ using ConnParams = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // The keywords and values a connection is made with: everything the connection string (key=value
 // pairs or a URI) names, kept as written, and what the terminal needs added to it. The session's
-// date style is appended to the string's own server options, its name and the link's time-outs
+// date style and lock wait limit follow the string's own server options, its name and the link's time-outs
 // are the terminal's only where the string names none, and texts always travel as UTF-8, the
 // only encoding the terminal reads. Throws DbError when the string cannot be read, with a Turkish
 // message that names the key at fault, and none that follows a password or may hold a piece of

@@ -8,7 +8,9 @@
 #include <QDeadlineTimer>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <libpq-fe.h>
+#include <limits>
 #include <optional>
 #include <poll.h>
 #include <utility>
@@ -305,7 +307,7 @@ void Connection::connect() {
     if (gate_ && !gate_())
         throw DbError(DbError::ConnectCancelled, QStringLiteral("Bağlantı kurulması iptal edildi."));
     // Told as a connect that the client library gave up on.
-    if (serverUnreachable_)
+    if (serverUnreachable())
         throw DbError::fromServer(
             QStringLiteral("08001"),
             QStringLiteral("Sunucu yanıt vermiyor; yeniden yanıt verene dek bağlanılmıyor."));
@@ -314,7 +316,7 @@ void Connection::connect() {
         conn_ = nullptr;
     }
     columnLimits_.clear();
-    const ConnParams params = connParams(conninfo_, connectTimeout_);
+    const ConnParams params = connParams(conninfo_, connectTimeoutNow());
     std::vector<const char*> keys, values;
     for (const auto& [key, value] : params) {
         keys.push_back(key.constData());
@@ -337,6 +339,14 @@ void Connection::connect() {
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     emit connectedChanged(true);
+}
+
+int Connection::connectTimeoutNow() const {
+    if (!heartbeat_ || !heartbeat_->beating())
+        return connectTimeout_;
+    // libpq counts whole seconds.
+    const auto limit = int(std::chrono::ceil<std::chrono::seconds>(heartbeat_->limit()).count());
+    return connectTimeout_ > 0 ? std::min(connectTimeout_, limit) : limit;
 }
 
 void Connection::disconnect() {
@@ -443,10 +453,7 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
     }
     // Parameter types are left to the server, as for literals in the text: a text bound
     // against an integer column is read as an integer, a Null takes the column's type.
-    pg_result* res = replyTimeoutMs_ > 0 ? runWithin(text, int(params.size()), pointers.data(),
-                                                     lengths.data(), formats.data())
-                                         : PQexecParams(conn_, text.constData(), int(params.size()), nullptr,
-                                                        pointers.data(), lengths.data(), formats.data(), 0);
+    pg_result* res = runWithin(text, int(params.size()), pointers.data(), lengths.data(), formats.data());
     const auto status = PQresultStatus(res);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return std::make_unique<Result>(res);
@@ -464,14 +471,16 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
 
 pg_result* Connection::runWithin(const QByteArray& text, int count, const char* const* values,
                                  const int* lengths, const int* formats) {
-    const QDeadlineTimer deadline(replyTimeoutMs_);
-    // Sending waits on nothing either: the time-out alone says how long the statement may take.
+    const auto sent = Heartbeat::Clock::now();
+    const QDeadlineTimer deadline =
+        replyTimeoutMs_ > 0 ? QDeadlineTimer(replyTimeoutMs_) : QDeadlineTimer(QDeadlineTimer::Forever);
+    // Sending waits on nothing either: the time-outs alone say how long the statement may take.
     PQsetnonblocking(conn_, 1);
     if (!PQsendQueryParams(conn_, text.constData(), count, nullptr, values, lengths, formats, 0))
         return nullptr;
     // The last result counts, as with PQexecParams.
     pg_result* last = nullptr;
-    while (awaitReply(deadline)) {
+    while (awaitReply(deadline, sent)) {
         pg_result* res = PQgetResult(conn_);
         if (!res)
             return last;
@@ -479,23 +488,36 @@ pg_result* Connection::runWithin(const QByteArray& text, int count, const char* 
         last = res;
     }
     PQclear(last);
+    // The server may still run the statement: what it wrote is read again after the reconnect,
+    // never sent a second time.
     closeLink();
     // Told as a link the client library lost.
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Heartbeat::Clock::now() - sent);
     throw DbError::fromServer(
         QStringLiteral("08006"),
-        QStringLiteral("Sunucu %1 ms içinde yanıt vermedi; bağlantı kapatıldı.").arg(replyTimeoutMs_));
+        QStringLiteral("Sunucu %1 ms içinde yanıt vermedi; bağlantı kapatıldı.").arg(waited.count()));
 }
 
-bool Connection::awaitReply(const QDeadlineTimer& deadline) {
+bool Connection::awaitReply(const QDeadlineTimer& deadline, Heartbeat::Clock::time_point sent) {
+    // With a heartbeat the wait looks at it again at least this often.
+    constexpr int HeartbeatSliceMs = 100;
     for (;;) {
         const int unsent = PQflush(conn_);
         // A failed link is reported by the next result, which then comes at once.
         if (unsent < 0 || (unsent == 0 && !PQisBusy(conn_)))
             return true;
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
+        if (deadline.hasExpired())
             return false;
-        const int events = socketEvents(PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), int(left));
+        if (heartbeat_ && heartbeat_->outwaited(sent)) {
+            // As a check that got no answer: the next command fails at once.
+            heartbeat_->unanswered();
+            return false;
+        }
+        // Forever: -1.
+        int wait = int(std::min<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max()));
+        if (heartbeat_)
+            wait = wait < 0 ? HeartbeatSliceMs : std::min(wait, HeartbeatSliceMs);
+        const int events = socketEvents(PQsocket(conn_), short(POLLIN | (unsent ? POLLOUT : 0)), wait);
         // A socket that cannot be watched counts as no reply.
         if (events < 0)
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColumnLimit.h"
+#include "Heartbeat.h"
 #include "RowStore.h"
 #include "Value.h"
 
@@ -60,10 +61,14 @@ public:
     // is closed. 0 waits as long as the link lives. So a server that takes the packets but never
     // answers is found out too.
     void setReplyTimeout(int milliseconds) { replyTimeoutMs_ = milliseconds; }
-    // While the server is known not to answer, connect() fails at once, as a connect that timed
-    // out would, instead of holding its caller for the connect time-out.
-    void setServerUnreachable(bool unreachable) { serverUnreachable_ = unreachable; }
-    bool serverUnreachable() const { return serverUnreachable_; }
+    // The keep-alive's heartbeat of this link's server (none: nullptr); it must outlive the link's
+    // use of it. While its checks run, a statement whose reply has waited the heartbeat's limit
+    // while the server answered no check either is given up, the link closed and the server counted
+    // as unreachable; a connect takes at most that limit. While the server counts as unreachable,
+    // connect() fails at once, as a connect that timed out would, instead of holding its caller for
+    // the connect time-out.
+    void setHeartbeat(Heartbeat* heartbeat) { heartbeat_ = heartbeat; }
+    bool serverUnreachable() const { return heartbeat_ && heartbeat_->unreachable(); }
 
     // Called before every connect; returning false refuses it with DbError::ConnectCancelled.
     void setConnectGate(std::function<bool()> gate) { gate_ = std::move(gate); }
@@ -107,17 +112,20 @@ private:
     void attach(DataSet* ds) { dataSets_.append(ds); }
     void detach(DataSet* ds) { dataSets_.removeOne(ds); }
     std::unique_ptr<Result> run(const QString& sql, const Values& params);
-    // The statement's result within the reply time-out; closes the link and throws when it does
-    // not come.
+    // The statement's result; closes the link and throws when it does not come within the reply
+    // time-out, or is given up on by the heartbeat.
     pg_result* runWithin(const QByteArray& text, int count, const char* const* values, const int* lengths,
                          const int* formats);
-    // Waits until a result can be read without blocking; false when the reply time-out passed.
-    bool awaitReply(const QDeadlineTimer& deadline);
+    // Waits until a result can be read without blocking; false when the reply time-out passed or the
+    // heartbeat gives up on a reply awaited since sent.
+    bool awaitReply(const QDeadlineTimer& deadline, Heartbeat::Clock::time_point sent);
+    // The seconds a connect may take now: at most the heartbeat's limit while its checks run.
+    int connectTimeoutNow() const;
 
     QString conninfo_;
     int connectTimeout_ = 0;
     int replyTimeoutMs_ = 0;
-    bool serverUnreachable_ = false;
+    Heartbeat* heartbeat_ = nullptr;
     std::function<bool()> gate_;
     pg_conn* conn_ = nullptr;
     bool unitOpen_ = false;

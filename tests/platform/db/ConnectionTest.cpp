@@ -11,7 +11,9 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace db;
 
@@ -124,7 +126,9 @@ TEST(Connection, WhileTheServerCountsAsUnreachableAConnectFailsAtOnce) {
     TcpForwarder forwarder(TestDatabase::conninfo());
     Connection conn;
     conn.setConnInfo(forwarder.conninfo());
-    conn.setServerUnreachable(true);
+    Heartbeat heartbeat(std::chrono::seconds(3));
+    conn.setHeartbeat(&heartbeat);
+    heartbeat.unanswered();
     try {
         conn.exec(QStringLiteral("SELECT 1"));
         FAIL() << "connected to a server known unreachable";
@@ -135,9 +139,47 @@ TEST(Connection, WhileTheServerCountsAsUnreachableAConnectFailsAtOnce) {
                                  "kontrol edip işlemi yeniden deneyin."));
     }
     EXPECT_EQ(forwarder.connections(), 0) << "no connect was tried";
-    conn.setServerUnreachable(false);
+    heartbeat.answered();
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1);
     EXPECT_EQ(forwarder.connections(), 1);
+}
+
+// A link without a reply time-out watches the keep-alive's heartbeat: a statement on a server that
+// answers the checks runs as long as it takes; once the server is silent, a statement is given up
+// when it has waited the limit without the server answering a check in that time either.
+TEST(Connection, ALinkWithAHeartbeatGivesUpOnlyOnASilentServer) {
+    TcpForwarder forwarder(TestDatabase::conninfo());
+    Connection conn;
+    conn.setConnInfo(forwarder.conninfo());
+    Heartbeat heartbeat(std::chrono::milliseconds(500));
+    conn.setHeartbeat(&heartbeat);
+    heartbeat.setBeating(true);
+    {
+        std::atomic<bool> done{false};
+        std::thread checks([&] {
+            while (!done) {
+                heartbeat.answered();
+                QThread::msleep(50);
+            }
+        });
+        EXPECT_EQ(conn.exec(QStringLiteral("SELECT 7 FROM pg_sleep(2)"))->value(0, 0).toInt(), 7)
+            << "a long statement on a server that answers the checks";
+        done = true;
+        checks.join();
+    }
+
+    forwarder.setSilent(true);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        conn.exec(QStringLiteral("SELECT 1"));
+        FAIL() << "a silent server answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
+    }
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 5000) << "far under a link without a limit, which waits without end";
+    EXPECT_FALSE(conn.isConnected());
 }
 
 TEST(Connection, AUnitLosingItsLinkFailsToItsEndAndLeavesNothing) {
@@ -232,11 +274,11 @@ TEST(Connection, ParamsKeepTheStringsOwnValuesAndAddTheTerminals) {
         const char*
             expected; // options | fallback name | application_name | connect_timeout | keepalives_idle
     } cases[] = {
-        {"host=db1 dbname=Kafe", 5, "-c DateStyle=ISO,DMY|Korvalis Tezgo 2025|-|5|5"},
+        {"host=db1 dbname=Kafe", 5, "-c DateStyle=ISO,DMY -c lock_timeout=3s|Korvalis Tezgo 2025|-|5|5"},
         {"host=db1 options='-c search_path=kafe' application_name=Kasa connect_timeout=20 keepalives_idle=60",
-         5, "-c search_path=kafe -c DateStyle=ISO,DMY|Korvalis Tezgo 2025|Kasa|20|60"},
+         5, "-c search_path=kafe -c DateStyle=ISO,DMY -c lock_timeout=3s|Korvalis Tezgo 2025|Kasa|20|60"},
         {"postgresql://kasa@db1/Kafe?options=-c%20work_mem%3D8MB&application_name=Kasa", 0,
-         "-c work_mem=8MB -c DateStyle=ISO,DMY|Korvalis Tezgo 2025|Kasa|-|5"},
+         "-c work_mem=8MB -c DateStyle=ISO,DMY -c lock_timeout=3s|Korvalis Tezgo 2025|Kasa|-|5"},
     };
     for (const auto& c : cases) {
         const ConnParams params = connParams(QString::fromUtf8(c.conninfo), c.timeout);
