@@ -80,6 +80,23 @@ TEST(Connection, PollingAnIdleLinkFindsThatTheServerEndedIt) {
 constexpr int ReplyTimeoutMs = 500;
 constexpr int GivesUpWithinMs = 5000;
 
+// Asks a server that takes the packets but never answers: the link gives up no sooner than the
+// limit, far sooner than a link without one, and is closed.
+void expectGivenUpOnASilentServer(Connection& conn) {
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        conn.exec(QStringLiteral("SELECT 1"));
+        FAIL() << "a silent server answered";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
+    }
+    EXPECT_GE(clock.elapsed(), ReplyTimeoutMs);
+    EXPECT_LT(clock.elapsed(), GivesUpWithinMs)
+        << "far under a link without a limit, which waits without end";
+    EXPECT_FALSE(conn.isConnected());
+}
+
 // A server that takes the packets but never answers: a link with a reply time-out gives up on it
 // after that time and is closed; an idle link shows nothing.
 TEST(Connection, ALinkWithAReplyTimeOutGivesUpOnASilentServer) {
@@ -90,17 +107,7 @@ TEST(Connection, ALinkWithAReplyTimeOutGivesUpOnASilentServer) {
     EXPECT_EQ(conn.exec(QStringLiteral("SELECT $1::int + 1"), {1})->value(0, 0).toInt(), 2);
     forwarder.setSilent(true);
     EXPECT_TRUE(conn.pollLink());
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        conn.exec(QStringLiteral("SELECT 1"));
-        FAIL() << "a silent server answered";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
-    }
-    EXPECT_GE(clock.elapsed(), ReplyTimeoutMs);
-    EXPECT_LT(clock.elapsed(), GivesUpWithinMs);
-    EXPECT_FALSE(conn.isConnected());
+    expectGivenUpOnASilentServer(conn);
 }
 
 // Every packet dropped while a statement is larger than the socket takes: neither sending it nor
@@ -151,7 +158,7 @@ TEST(Connection, ALinkWithAHeartbeatGivesUpOnlyOnASilentServer) {
     TcpForwarder forwarder(TestDatabase::conninfo());
     Connection conn;
     conn.setConnInfo(forwarder.conninfo());
-    Heartbeat heartbeat(std::chrono::milliseconds(500));
+    Heartbeat heartbeat{std::chrono::milliseconds(ReplyTimeoutMs)};
     conn.setHeartbeat(&heartbeat);
     heartbeat.setBeating(true);
     {
@@ -169,17 +176,7 @@ TEST(Connection, ALinkWithAHeartbeatGivesUpOnlyOnASilentServer) {
     }
 
     forwarder.setSilent(true);
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        conn.exec(QStringLiteral("SELECT 1"));
-        FAIL() << "a silent server answered";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.sqlState(), QStringLiteral("08006"));
-    }
-    EXPECT_GE(clock.elapsed(), 500);
-    EXPECT_LT(clock.elapsed(), 5000) << "far under a link without a limit, which waits without end";
-    EXPECT_FALSE(conn.isConnected());
+    expectGivenUpOnASilentServer(conn);
 }
 
 TEST(Connection, AUnitLosingItsLinkFailsToItsEndAndLeavesNothing) {
