@@ -453,7 +453,13 @@ std::unique_ptr<Result> Connection::run(const QString& sql, const Values& params
     }
     // Parameter types are left to the server, as for literals in the text: a text bound
     // against an integer column is read as an integer, a Null takes the column's type.
-    pg_result* res = runWithin(text, int(params.size()), pointers.data(), lengths.data(), formats.data());
+    // A link with a limit on its waits sends without blocking and watches the time; one without
+    // (the benchmark's, a test's) lets the client library wait, which is slightly quicker.
+    pg_result* res =
+        replyTimeoutMs_ > 0 || (heartbeat_ && heartbeat_->beating())
+            ? runWithin(text, int(params.size()), pointers.data(), lengths.data(), formats.data())
+            : PQexecParams(conn_, text.constData(), int(params.size()), nullptr, pointers.data(),
+                           lengths.data(), formats.data(), 0);
     const auto status = PQresultStatus(res);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return std::make_unique<Result>(res);
