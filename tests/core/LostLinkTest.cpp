@@ -132,9 +132,10 @@ protected:
 
 // A tap at the very moment the link is cut, before the keep-alive can have noticed: the screen stands
 // still no longer than the keep-alive's limit and a second, the tap says once that the server is out
-// of reach, and every tap after it says so at once. The bill stays as shown; a step the tap sent is
-// written once or not at all, as the server holds it, and the screen shows it so once the link comes
-// back by itself. A server that hangs runs the step it was sent once it goes on.
+// of reach, and every tap after it says so at once. The bill stays as shown. A step sent into dropped
+// packets is never written, not even once they flow again (a later round would find it); a server
+// that hangs runs the step it was sent once it goes on. The screen shows the bill as the server
+// holds it once the link comes back by itself.
 TEST_P(CutAtATap, NoTapHoldsTheScreenLongerThanTheKeepAlivesLimit) {
     admin.execScript(
         QStringLiteral("DELETE FROM A_Musteri; INSERT INTO A_Musteri (Kodu, Unvan) VALUES ('K1', "
@@ -205,16 +206,13 @@ TEST_P(CutAtATap, NoTapHoldsTheScreenLongerThanTheKeepAlivesLimit) {
         }
         ASSERT_TRUE(reconnected.wait(20000)) << "back by itself";
         const QStringList after = storedLines();
-        QStringList unchanged = before, writtenOnce = before;
-        unchanged << QStringLiteral("Ayran 1");
-        writtenOnce[1] = QStringLiteral("Kahve %1").arg(before[1].section(u' ', 1).toInt() + 1);
-        writtenOnce << QStringLiteral("Ayran 1");
+        QStringList expected = before;
         if (writesOnResume && GetParam() == Cut::ServerHangs)
-            EXPECT_EQ(after, writtenOnce) << "the server ran the step once it went on";
-        else if (writesOnResume)
-            EXPECT_TRUE(after == unchanged || after == writtenOnce) << after.join(u',').toStdString();
-        else
-            EXPECT_EQ(after, unchanged);
+            expected[1] = QStringLiteral("Kahve %1").arg(before[1].section(u' ', 1).toInt() + 1);
+        expected << QStringLiteral("Ayran 1");
+        EXPECT_EQ(after, expected) << (GetParam() == Cut::ServerHangs
+                                           ? "the server runs what it was sent once it goes on"
+                                           : "nothing sent into the dropped packets reaches the server");
         EXPECT_EQ(billOnScreen(), bill);
         EXPECT_EQ(shownLines(), after) << "the screen shows the bill as the server holds it";
         EXPECT_EQ(form->AdisyonDetayData->controller().currentRow(), 1) << "the same line, found by its ID";

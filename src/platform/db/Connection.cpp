@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <utility>
 
 namespace db {
@@ -494,9 +495,9 @@ pg_result* Connection::runWithin(const QByteArray& text, int count, const char* 
         last = res;
     }
     PQclear(last);
-    // The server may still run the statement: what it wrote is read again after the reconnect,
-    // never sent a second time.
-    closeLink();
+    // The server may still run the statement it has taken: what it wrote is read again after the
+    // reconnect, never sent a second time.
+    abandonLink();
     // Told as a link the client library lost.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Heartbeat::Clock::now() - sent);
     throw DbError::fromServer(
@@ -530,6 +531,18 @@ bool Connection::awaitReply(const QDeadlineTimer& deadline, Heartbeat::Clock::ti
         if (events > 0 && !PQconsumeInput(conn_))
             return true;
     }
+}
+
+void Connection::abandonLink() {
+    // Closed with no lingering, the socket is reset at once: the kernel neither keeps the bytes
+    // that the server has not acknowledged nor sends them again when the packets flow again, as it
+    // does for a socket closed the usual way. Such a late statement would run after its caller was
+    // told that the link was lost, and after the screen read what the server holds.
+    if (conn_) {
+        const linger reset{1, 0};
+        setsockopt(PQsocket(conn_), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    closeLink();
 }
 
 Transaction::Transaction(Connection& conn)

@@ -119,6 +119,9 @@ private:
     // Waits until a result can be read without blocking; false when the reply time-out passed or the
     // heartbeat gives up on a reply awaited since sent.
     bool awaitReply(const QDeadlineTimer& deadline, Heartbeat::Clock::time_point sent);
+    // Closes the link and drops whatever of it the socket has not yet delivered, so that nothing of
+    // a statement given up on reaches the server later, once its packets flow again.
+    void abandonLink();
     // The seconds a connect may take now: at most the heartbeat's limit while its checks run.
     int connectTimeoutNow() const;
 

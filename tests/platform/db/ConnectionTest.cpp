@@ -129,6 +129,36 @@ TEST(Connection, ALinkWithAReplyTimeOutNeverWaitsOnDroppedPackets) {
     EXPECT_FALSE(conn.isConnected());
 }
 
+// A statement given up on dropped packets never reaches the server once they flow again. A socket
+// closed the usual way goes on sending what was not acknowledged, at intervals doubling from a fifth
+// of a second, and would deliver it within a few seconds of the cable's return: the bound waits far
+// longer than that.
+TEST(Connection, AStatementGivenUpOnDroppedPacketsNeverArrivesLater) {
+    if (!DroppedPackets::possible())
+        GTEST_SKIP() << "dropping packets needs root";
+    Connection admin;
+    admin.setConnInfo(TestDatabase::conninfo());
+    admin.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS given_up (n integer)"));
+    admin.exec(QStringLiteral("DELETE FROM given_up"));
+    TcpForwarder forwarder(TestDatabase::conninfo());
+    Connection conn;
+    conn.setConnInfo(forwarder.conninfo());
+    conn.setReplyTimeout(ReplyTimeoutMs);
+    conn.exec(QStringLiteral("SELECT 1"));
+    {
+        DroppedPackets cable(forwarder.port());
+        EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO given_up VALUES (1)")), DbError);
+    }
+    const auto written = [&admin] {
+        return admin.exec(QStringLiteral("SELECT COUNT(*) FROM given_up"))->value(0, 0).toInt();
+    };
+    const QDeadlineTimer deadline(10000);
+    while (written() == 0 && !deadline.hasExpired())
+        QThread::msleep(100);
+    EXPECT_EQ(written(), 0) << "the statement arrived after it was given up";
+    EXPECT_EQ(conn.exec(QStringLiteral("SELECT 1"))->value(0, 0).toInt(), 1) << "the next statement runs";
+}
+
 TEST(Connection, WhileTheServerCountsAsUnreachableAConnectFailsAtOnce) {
     TcpForwarder forwarder(TestDatabase::conninfo());
     Connection conn;
